@@ -1,0 +1,4 @@
+// objectdrawer.cpp -- draws a loaded model (placeholder)
+#include "objectdrawer.h"
+
+void drawObject(Model) {}

@@ -1,0 +1,6 @@
+// hud.cpp -- overlay (placeholder)
+#include "hud.h"
+
+const char introText[] = "";
+void drawHud() {}
+int drawGLScene() { return 1; }

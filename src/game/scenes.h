@@ -1,0 +1,19 @@
+// scenes.h -- the six scenes, switching between them and drawing them in 3D
+#pragma once
+
+#include <cstdint>
+
+enum SceneId : int32_t { sceneHouse, sceneBeach, sceneBank, sceneVoyage, sceneIsland, sceneEnding };
+
+// Current scene id.
+extern int32_t map;
+// Story progress: -1 before the intro, 0 after it, 1 after the voyage text.
+extern int32_t showText;
+
+extern const char voyageText[];
+extern const char victoryText[];
+
+// Makes id the current scene (colour, entry position, arrival sound); returns id.
+int32_t switchMap(int32_t id);
+// The scene half of every frame: the perspective view of the current scene.
+void drawScene();

@@ -1,0 +1,24 @@
+// sound.h -- the three sound effects and the mixer device
+#pragma once
+
+#include <SDL/SDL_mixer.h>
+
+// Sound effects, loaded after the renderer set-up.
+extern Mix_Chunk *aani2;  // setting sail
+extern Mix_Chunk *aani4;  // arrival at the beach
+extern Mix_Chunk *aani5;  // the use verb
+
+// 1 once the audio device is open; the mixer must not be asked to play
+// before that.
+extern int audioOpen;
+
+// Opens the device (44100 Hz, signed 16-bit, stereo, 1024-sample chunks);
+// on failure says so and the game goes on without sound.
+void openAudio();
+// Loads aani2, aani4 and aani5 from data/.
+void loadSounds();
+// Plays a chunk on channel 0, twice, with no time limit; a failure prints
+// "Virhe : %s " and the game goes on.
+void playSound(Mix_Chunk *chunk);
+// Frees the three chunks.
+void freeSounds();

@@ -1,0 +1,70 @@
+// testsupport.cpp -- shared test fixtures: a real GL window, fixture files, captured output
+#include "testsupport.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+bool openGLWindow(int width, int height) {
+    static bool open = false;
+    if (open) return true;
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        ADD_FAILURE() << "SDL_Init failed: " << SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (!SDL_SetVideoMode(width, height, 32, SDL_OPENGL)) {
+        ADD_FAILURE() << "SDL_SetVideoMode failed: " << SDL_GetError();
+        return false;
+    }
+    open = true;
+    return true;
+}
+
+std::string writeFixture(const std::string &name, const std::string &contents) {
+    const char *dir = std::getenv("TMPDIR");
+    std::string path = std::string(dir ? dir : "/tmp") + "/wobbler-" + std::to_string(getpid()) + "-" + name;
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+    return path;
+}
+
+std::string sourceDir() { return WOBBLER_SOURCE_DIR; }
+
+std::string gameBinary() { return WOBBLER_BINARY; }
+
+void beginCaptureStdout() {
+    fflush(stdout);
+    testing::internal::CaptureStdout();
+}
+
+std::string endCaptureStdout() {
+    fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+void beginCaptureStderr() {
+    fflush(stderr);
+    testing::internal::CaptureStderr();
+}
+
+std::string endCaptureStderr() {
+    fflush(stderr);
+    return testing::internal::GetCapturedStderr();
+}
+
+// Leaks inside the system libraries (X11, Mesa, SDL, D-Bus) are not ours to fix.
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libX11\nleak:libxcb\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:libLLVM\n"
+           "leak:_dri.so\nleak:libSDL\nleak:libdbus-1.so\nleak:libasound\nleak:libpulse\n";
+}
+
+extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+
+namespace {
+// Tests never need a real sound device; a test that listens sets its own driver first.
+const int quietAudio = setenv("SDL_AUDIODRIVER", "dummy", 0);
+}  // namespace
