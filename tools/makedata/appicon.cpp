@@ -1,0 +1,4 @@
+// appicon.cpp -- (placeholder)
+#include "makedata.h"
+
+void makeAppIcon(const std::string &) {}

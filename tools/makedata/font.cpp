@@ -1,0 +1,4 @@
+// font.cpp -- (placeholder)
+#include "makedata.h"
+
+void makeFont(const std::string &) {}

@@ -1,0 +1,4 @@
+// icons.cpp -- (placeholder)
+#include "makedata.h"
+
+void makeIcons(const std::string &) {}

@@ -1,0 +1,23 @@
+// makedata.h -- the asset generator: each maker writes its files into a folder
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// 2D art, font and sound (images.cpp, font.cpp, sounds.cpp, icon.cpp).
+void makeIcons(const std::string &dir);  // wand, hat, rubbersausage, car, mini .tga
+void makeFont(const std::string &dir);   // Font.tga
+void makeSounds(const std::string &dir); // aani2, aani4, aani5 .wav
+void makeAppIcon(const std::string &dir);  // the program's 32 x 32, 16-colour icon
+
+// The world (models.cpp, outlines.cpp, scenetextures.cpp).
+void makeModels(const std::string &dir);         // the ten .fm1 models
+void makeOutlines(const std::string &dir);       // the five .crd walk areas
+void makeSceneTextures(const std::string &dir);  // talo, beach, button .tga
+
+// Writes an uncompressed TGA (depth 8, 24 or 32; pixels in file order, BGR(A)).
+void writeTga(const std::string &path, int width, int height, int depth,
+              const std::vector<uint8_t> &pixels);
+// Writes bytes to a file; the generator stops with a message when it cannot.
+void writeFile(const std::string &path, const std::string &bytes);

@@ -1,0 +1,4 @@
+// models.cpp -- (placeholder)
+#include "makedata.h"
+
+void makeModels(const std::string &) {}

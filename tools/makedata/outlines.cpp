@@ -1,0 +1,4 @@
+// outlines.cpp -- (placeholder)
+#include "makedata.h"
+
+void makeOutlines(const std::string &) {}

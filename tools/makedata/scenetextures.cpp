@@ -1,0 +1,4 @@
+// scenetextures.cpp -- (placeholder)
+#include "makedata.h"
+
+void makeSceneTextures(const std::string &) {}

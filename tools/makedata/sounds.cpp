@@ -1,0 +1,4 @@
+// sounds.cpp -- (placeholder)
+#include "makedata.h"
+
+void makeSounds(const std::string &) {}
