@@ -1,0 +1,53 @@
+// data_test.cpp -- the shipped data/ is exactly what tools/makedata writes
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "testsupport.h"
+
+namespace {
+
+std::set<std::string> filesIn(const std::string &dir) {
+    std::set<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d)) {
+            const std::string name = e->d_name;
+            struct stat st {};
+            if (stat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.insert(name);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+std::string readAll(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+}  // namespace
+
+TEST(ShippedData, RegeneratesByteForByte) {
+    const std::string out = writeFixture("regenerated", "");
+    std::remove(out.c_str());
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    const std::string command = std::string(WOBBLER_MAKEDATA) + " " + out;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::set<std::string> made = filesIn(out);
+    const std::set<std::string> shipped = filesIn(sourceDir() + "/data");
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made, shipped) << "data/ and the generator's output hold different files";
+    for (const std::string &name : made) {
+        EXPECT_TRUE(readAll(out + "/" + name) == readAll(sourceDir() + "/data/" + name))
+            << "data/" << name << " differs from what tools/makedata writes; run makedata data";
+    }
+}
