@@ -1,9 +1,205 @@
-// scenes.cpp -- scenes (placeholder)
+// scenes.cpp -- the six scenes, switching between them and drawing them in 3D
 #include "scenes.h"
 
-int32_t map = 0;
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <array>
+
+#include "actions.h"
+#include "objectdrawer.h"
+#include "renderer.h"
+#include "sound.h"
+#include "speech.h"
+
+int32_t map = sceneHouse;
 int32_t showText = -1;
-const char voyageText[] = "";
-const char victoryText[] = "";
-int32_t switchMap(int32_t id) { return id; }
-void drawScene() {}
+
+const char voyageText[] =
+    "And so Wobbler and Garvik sailed to secret island, but Garvik betrayed Wobbler and left him "
+    "to island and sailed away. Wobbler must now find the mystical refrigerator all by himself!";
+const char victoryText[] =
+    "CONGRATULATIONS YOU WIN THE GAME! Remember to vote this game or Grumf will cut your balls "
+    "off! Press esc to quit!";
+
+namespace {
+
+constexpr int sceneCount = 6;
+
+// What arriving in a scene does. The voyage, island and ending keep the sky
+// and the spot of the beach they are reached from.
+struct SceneArrival {
+    bool setsStage;  // clear colour and the hero's entry position
+    std::array<GLfloat, 4> clearColour;
+    float entryX, entryY;
+    Mix_Chunk *const *sound;  // played on arrival, or null
+};
+
+constexpr std::array<SceneArrival, sceneCount> sceneArrivals = {{
+    {true, {0.35f, 0.35f, 0.35f, 1.0f}, -3.0f, -3.0f, nullptr},  // house
+    {true, {0.6f, 0.6f, 1.0f, 1.0f}, -3.0f, 7.4f, &aani4},       // beach
+    {true, {0.35f, 0.35f, 0.35f, 1.0f}, 5.7f, -4.7f, nullptr},   // bank
+    {false, {}, 0.0f, 0.0f, nullptr},                            // voyage
+    {false, {}, 0.0f, 0.0f, nullptr},                            // island
+    {false, {}, 0.0f, 0.0f, nullptr},                            // ending
+}};
+
+constexpr int32_t voyageDuration = 15000;
+constexpr int32_t victoryDuration = 10000;
+
+void drawHouse() {
+    glPushMatrix();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureObjects[6]);
+    drawObject(Talo);
+    glPopMatrix();
+    glDisable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
+    glPushMatrix();
+    drawObject(Box);
+    glPopMatrix();
+    drawObject(Wobbleri);
+    glPopMatrix();
+}
+
+void drawBeach() {
+    glPushMatrix();
+    glDisable(GL_TEXTURE_2D);
+    // The houses stand in the frame the hero and the charterer build on.
+    drawObject(Beachhouses);
+    glPushMatrix();
+    glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
+    drawObject(Wobbleri);
+    glPopMatrix();
+    glPushMatrix();
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(60.0f, 0.0f, 1.0f, 0.0f);
+    glTranslatef(3.0f, -1.0f, -9.0f);
+    drawObject(Meduusa);
+    glPopMatrix();
+    glEnable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glBindTexture(GL_TEXTURE_2D, textureObjects[7]);
+    glScalef(1.5f, 1.5f, 1.5f);
+    drawObject(Beach);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+void drawBank() {
+    glPushMatrix();
+    glDisable(GL_TEXTURE_2D);
+    glPushMatrix();
+    drawObject(Bank);
+    glPopMatrix();
+    glPushMatrix();
+    glScalef(2.5f, 2.5f, 2.5f);
+    glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
+    drawObject(Wobbleri);
+    glPopMatrix();
+    glPushMatrix();
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+    glTranslatef(0.0f, -1.0f, -11.0f);
+    glScalef(2.5f, 2.5f, 2.5f);
+    drawObject(Meduusa);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+void drawVoyage() {
+    if (showText != 0) return;
+    playSound(aani2);
+    addSpeech(voyageText, voyageDuration);
+    showText = 1;
+}
+
+void drawIsland() {
+    glPushMatrix();
+    glDisable(GL_TEXTURE_2D);
+    glPushMatrix();
+    drawObject(Land);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureObjects[8]);
+    drawObject(Button);
+    glPopMatrix();
+    // The button leaves texturing on; the hero is drawn under it.
+    glPushMatrix();
+    glScalef(2.5f, 2.5f, 2.5f);
+    glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
+    drawObject(Wobbleri);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+void drawEnding() {
+    // Asked again every frame, so the countdown pool runs dry and the text
+    // stays up until the player quits.
+    if (showText == 1) addSpeech(victoryText, victoryDuration);
+}
+
+// A fixed camera per scene; the story scenes have none and draw no models.
+struct SceneView {
+    bool hasCamera;
+    std::array<GLfloat, 3> translation;
+    GLfloat turnZ;  // extra turn about z after the translation
+    void (*draw)();
+};
+
+constexpr std::array<SceneView, sceneCount> sceneViews = {{
+    {true, {-7.0f, -24.0f, -10.0f}, 0.0f, drawHouse},
+    {true, {-7.0f, -14.0f, -10.0f}, 80.0f, drawBeach},
+    {true, {1.0f, -46.0f, -22.0f}, 0.0f, drawBank},
+    {false, {}, 0.0f, drawVoyage},
+    {true, {1.0f, -46.0f, -22.0f}, 0.0f, drawIsland},
+    {false, {}, 0.0f, drawEnding},
+}};
+
+}  // namespace
+
+int32_t switchMap(int32_t id) {
+    if (id >= 0 && id < sceneCount && sceneArrivals[id].setsStage) {
+        const SceneArrival &arrival = sceneArrivals[id];
+        if (arrival.sound) playSound(*arrival.sound);
+        glClearColor(arrival.clearColour[0], arrival.clearColour[1], arrival.clearColour[2],
+                     arrival.clearColour[3]);
+        if (Wobbleri.partCount > 0) {
+            Wobbleri.parts[0].x = arrival.entryX;
+            Wobbleri.parts[0].y = arrival.entryY;
+        }
+    }
+    map = id;
+    action = verbIdle;
+    return id;
+}
+
+void drawScene() {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90.0, aspectRatio, 1.0, 200.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glPushMatrix();
+    glLightfv(GL_LIGHT0, GL_POSITION, fLightPos);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    if (map >= 0 && map < sceneCount) {
+        const SceneView &view = sceneViews[map];
+        if (view.hasCamera) {
+            glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
+            glRotatef(70.0f, 1.0f, 0.0f, 0.0f);
+            glTranslatef(view.translation[0], view.translation[1], view.translation[2]);
+            if (view.turnZ != 0.0f) glRotatef(view.turnZ, 0.0f, 0.0f, 1.0f);
+        }
+        view.draw();
+    }
+
+    glPopMatrix();
+}
