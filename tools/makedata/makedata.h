@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-// 2D art, font and sound (images.cpp, font.cpp, sounds.cpp, icon.cpp).
-void makeIcons(const std::string &dir);  // wand, hat, rubbersausage, car, mini .tga
-void makeFont(const std::string &dir);   // Font.tga
-void makeSounds(const std::string &dir); // aani2, aani4, aani5 .wav
-void makeAppIcon(const std::string &dir);  // the program's 32 x 32, 16-colour icon
+// 2D art, font and sound (icons.cpp, font.cpp, sounds.cpp, appicon.cpp; shapes.h paints the icons).
+void makeIcons(const std::string &dir);    // wand, hat, rubbersausage, car, mini .tga
+void makeFont(const std::string &dir);     // Font.tga
+void makeSounds(const std::string &dir);   // aani2, aani4, aani5 .wav
+void makeAppIcon(const std::string &dir);  // wobbler.ico and wobbler.bmp: 32 x 32, 16 colours
 
 // The world (models.cpp, outlines.cpp, scenetextures.cpp).
 void makeModels(const std::string &dir);         // the ten .fm1 models
