@@ -1,5 +1,216 @@
-// objectloader.cpp -- reads .fm1 model files (placeholder until the loader lands)
+// objectloader.cpp -- reads .fm1 model files into parts, materials and triangles
 #include "objectloader.h"
 
-Model loadObject(const char *, uint8_t textured) { return Model{textured ? uint8_t(1) : uint8_t(0), 0, nullptr}; }
-void freeObject(Model) {}
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Every line is read with this limit, terminating zero included.
+constexpr int lineBufferSize = 255;
+// The longest line a model file may hold, not counting its line end.
+constexpr size_t maxLineLength = 253;
+// A part count is held in eight bits.
+constexpr long maxParts = 255;
+// Triangle arrays grow in steps of at least this many records, so a count
+// that promises more than the file holds costs no more than what is there.
+constexpr int32_t firstTriangleBlock = 64;
+
+// The file being read, for the one line that tells why a file is damaged.
+struct Reader {
+    FILE *file;
+    const char *fileName;
+    int lineNumber;
+    char line[lineBufferSize];
+};
+
+void reportDamage(Reader &reader, const char *why) {
+    fprintf(stderr, "loadObject: %s line %d: %s\n", reader.fileName, reader.lineNumber, why);
+}
+
+// Reads the next line into reader.line without its line end; a CR LF pair
+// ends a line exactly as a lone LF does.
+bool readLine(Reader &reader) {
+    ++reader.lineNumber;
+    if (!fgets(reader.line, lineBufferSize, reader.file)) {
+        reportDamage(reader, "the file ends early");
+        return false;
+    }
+    size_t length = strlen(reader.line);
+    bool ended = length > 0 && reader.line[length - 1] == '\n';
+    if (ended) {
+        reader.line[--length] = '\0';
+    } else {
+        // The buffer filled up before the line end: the end may still follow
+        // right away (a full-length line ending in CR LF), or the file may end.
+        int next = fgetc(reader.file);
+        if (next != '\n' && next != EOF) {
+            reportDamage(reader, "the line is longer than 253 characters");
+            return false;
+        }
+    }
+    if (length > 0 && reader.line[length - 1] == '\r') reader.line[--length] = '\0';
+    if (length > maxLineLength) {
+        reportDamage(reader, "the line is longer than 253 characters");
+        return false;
+    }
+    return true;
+}
+
+// Reads a count line: its leading integer, the rest of the line ignored.
+bool readCount(Reader &reader, long limit, const char *what, long *count) {
+    if (!readLine(reader)) return false;
+    char *end = nullptr;
+    errno = 0;
+    long value = strtol(reader.line, &end, 10);
+    char why[96];
+    if (end == reader.line) {
+        snprintf(why, sizeof why, "cannot read the %s", what);
+        reportDamage(reader, why);
+        return false;
+    }
+    if (errno == ERANGE || value < 0 || value > limit) {
+        int digits = int(end - reader.line) < 40 ? int(end - reader.line) : 40;
+        snprintf(why, sizeof why, "the %s %.*s is out of range", what, digits, reader.line);
+        reportDamage(reader, why);
+        return false;
+    }
+    *count = value;
+    return true;
+}
+
+bool readFloats(Reader &reader, const char *what, int wanted, float *a, float *b, float *c) {
+    if (!readLine(reader)) return false;
+    int got = wanted == 3 ? sscanf(reader.line, "%f %f %f\n", a, b, c)
+                          : sscanf(reader.line, "%f %f\n", a, b);
+    if (got != wanted) {
+        char why[64];
+        snprintf(why, sizeof why, "cannot read a %s", what);
+        reportDamage(reader, why);
+        return false;
+    }
+    return true;
+}
+
+// Reads one corner: its normal line, its vertex line and, in textured
+// models, its texture line. The normal line is read here only when
+// readNormal is set (the first corner's is already in hand).
+bool readCorner(Reader &reader, bool textured, bool readNormal, ModelCorner &corner) {
+    if (readNormal && !readLine(reader)) return false;
+    if (sscanf(reader.line, "%f %f %f\n", &corner.normal[0], &corner.normal[1],
+               &corner.normal[2]) != 3) {
+        reportDamage(reader, "cannot read a normal");
+        return false;
+    }
+    if (!readFloats(reader, "vertex", 3, &corner.vertex[0], &corner.vertex[1], &corner.vertex[2]))
+        return false;
+    if (textured && !readFloats(reader, "texture coordinate", 2, &corner.texCoord[0],
+                                &corner.texCoord[1], nullptr))
+        return false;
+    return true;
+}
+
+// Reads one triangle, with the material line that may open it.
+bool readTriangle(Reader &reader, bool textured, ModelPart &part, int &materialCount,
+                  ModelTriangle &triangle) {
+    triangle = ModelTriangle{};
+    if (!readLine(reader)) return false;
+    if (reader.line[0] == 'm') {
+        if (materialCount >= maxMaterials) {
+            reportDamage(reader, "more than 128 material lines in one part");
+            return false;
+        }
+        ModelMaterial &material = part.materials[materialCount];
+        if (sscanf(reader.line, "m %f %f %f %f %f %f %f %f\n", &material.ambientDiffuse[0],
+                   &material.ambientDiffuse[1], &material.ambientDiffuse[2],
+                   &material.ambientDiffuse[3], &material.specular[0], &material.specular[1],
+                   &material.specular[2], &material.specular[3]) != 8) {
+            material = ModelMaterial{};
+            reportDamage(reader, "cannot read a material");
+            return false;
+        }
+        triangle.material = uint8_t(materialCount++);
+        if (!readLine(reader)) return false;
+    } else {
+        triangle.material = noMaterial;
+    }
+    for (size_t c = 0; c < triangle.corners.size(); ++c)
+        if (!readCorner(reader, textured, c > 0, triangle.corners[c])) return false;
+    return true;
+}
+
+// Reads one part's head and triangles. On damage the part keeps the
+// triangles read whole so far, and its count says so; headRead tells whether
+// the part got as far as its triangles.
+bool readPart(Reader &reader, bool textured, ModelPart &part, bool &headRead) {
+    long count = 0;
+    headRead = readCount(reader, INT32_MAX, "triangle count", &count);
+    if (!headRead) return false;
+    int32_t wanted = int32_t(count);
+    int32_t capacity = 0;
+    int materialCount = 0;
+    for (int32_t t = 0; t < wanted; ++t) {
+        if (t == capacity) {
+            // The count is not trusted: room is made as the triangles arrive.
+            int32_t grown = capacity < firstTriangleBlock ? firstTriangleBlock
+                            : capacity > INT32_MAX / 2    ? INT32_MAX
+                                                          : capacity * 2;
+            if (grown > wanted) grown = wanted;
+            void *room = nullptr;
+            if (size_t(grown) <= SIZE_MAX / sizeof(ModelTriangle))
+                room = part.triangles
+                           ? realloc(part.triangles, size_t(grown) * sizeof(ModelTriangle))
+                           : calloc(size_t(grown), sizeof(ModelTriangle));
+            if (!room) {
+                reportDamage(reader, "not enough memory for the triangles");
+                return false;
+            }
+            part.triangles = static_cast<ModelTriangle *>(room);
+            capacity = grown;
+        }
+        if (!readTriangle(reader, textured, part, materialCount, part.triangles[t])) return false;
+        part.triangleCount = t + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+Model loadObject(const char *fileName, uint8_t textured) {
+    Model model{uint8_t(textured ? 1 : 0), 0, nullptr};
+    Reader reader{nullptr, fileName ? fileName : "(null)", 0, {}};
+    reader.file = fileName ? fopen(fileName, "r") : nullptr;
+    if (!reader.file) {
+        fprintf(stderr, "loadObject: %s: cannot open the file\n", reader.fileName);
+    } else {
+        long partCount = 0;
+        if (readCount(reader, maxParts, "part count", &partCount) && partCount > 0) {
+            // calloc leaves every placement at zero.
+            model.parts = static_cast<ModelPart *>(calloc(size_t(partCount), sizeof(ModelPart)));
+            if (!model.parts) reportDamage(reader, "not enough memory for the parts");
+            for (long p = 0; model.parts && p < partCount; ++p) {
+                // A part whose head was read stays, with the triangles read so far.
+                bool headRead = false;
+                bool whole = readPart(reader, model.textured, model.parts[p], headRead);
+                if (headRead) model.partCount = uint8_t(p + 1);
+                if (!whole) break;
+            }
+        }
+        fclose(reader.file);
+    }
+    if (model.partCount == 0) {
+        free(model.parts);
+        model.parts = nullptr;
+    }
+    printf("DEBUG\n");
+    return model;
+}
+
+void freeObject(Model model) {
+    for (int p = 0; p < model.partCount; ++p) free(model.parts[p].triangles);
+    free(model.parts);
+}

@@ -67,4 +67,8 @@ extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:ha
 namespace {
 // Tests never need a real sound device; a test that listens sets its own driver first.
 const int quietAudio = setenv("SDL_AUDIODRIVER", "dummy", 0);
+// Many test processes run at once: llvmpipe draws on the calling thread instead of
+// starting a thread per core in each of them (which also keeps the leak checker's
+// stop-the-world pass short).
+const int quietRenderer = setenv("LP_NUM_THREADS", "0", 0);
 }  // namespace
