@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# play_test.sh -- the real game under Xvfb, played from the keyboard with xdotool
+#
+# Usage: play_test.sh WOBBLER_BINARY   (run from the folder that holds data/)
+# After the intro the panel must name the house door at the start position,
+# and the use key must take the hero out to the beach.
+set -u
+
+bin=${1:?usage: play_test.sh WOBBLER_BINARY}
+[ -x "$bin" ] || { echo "play_test: $bin is not a program" >&2; exit 1; }
+[ -d data ] || { echo "play_test: no data/ in $(pwd)" >&2; exit 1; }
+for tool in Xvfb xdotool xwd convert; do
+    command -v "$tool" >/dev/null || { echo "play_test: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "play_test: $*" >&2
+    for f in out err; do
+        [ -s "$work/$f" ] && { echo "--- game std$f (last lines):" >&2; tail -n 5 "$work/$f" >&2; }
+    done
+    exit 1
+}
+
+# A display of our own; Xvfb names the free number it took.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$bin" >"$work/out" 2>"$work/err" &
+game_pid=$!
+
+wid=
+for _ in $(seq 300); do
+    wid=$(xdotool search --name '^Wobbler adventure$' 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened"
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no window titled \"Wobbler adventure\""
+
+# Keep the window focused and the pointer inside it: losing either would
+# freeze the game (an activation event with no gain).
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+xdotool mousemove --window "$wid" 512 300
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
+[ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x$HEIGHT, not 1024x768"
+
+shot() { xwd -root -silent | convert xwd:- "$work/shot.png"; }
+
+# "x y" of every magenta pixel in the hotspot label's band: overlay rows 628
+# to 647, the first 400 columns (one overlay unit is one pixel at 1024 x 768).
+labelInk() {
+    convert "$work/shot.png" -crop "400x20+$X+$((Y + 628))" +repage txt:- |
+        awk -F'[ ,:()]+' 'NR > 1 && $3 >= 200 && $4 <= 60 && $5 >= 200 { print $1, $2 }'
+}
+
+# How many pixels of the 3D view (above the panel) have the colour "r,g,b".
+viewPixels() {
+    convert "$work/shot.png" -crop "1024x618+$X+$Y" +repage -depth 8 -format %c histogram:info:- |
+        awk -v want="($1)" '{ gsub(/ /, ""); if (index($0, want ":") || index($0, want "#")) n += $1 } END { print n + 0 }'
+}
+
+# The intro shows for 5000 ms of game time; then the verb panel returns and
+# names the nearest hotspot. Wait for its label, 60 s at most.
+ink=
+for _ in $(seq 120); do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the intro"
+    shot
+    ink=$(labelInk)
+    [ -n "$ink" ] && break
+    sleep 0.5
+done
+[ -n "$ink" ] || fail "no hotspot label at (20, 628) after the intro"
+sleep 0.5  # one more frame, so the whole label is on screen
+shot
+ink=$(labelInk)
+read -r left right < <(echo "$ink" | awk 'NR == 1 { lo = hi = $1 } { if ($1 < lo) lo = $1; if ($1 > hi) hi = $1 } END { print lo, hi }')
+span=$((right - left + 1))
+# "Door" at scale 1.2 covers (14 * 3 + 16) * 1.2 = 69.6 units from x = 20; the
+# ink of its letters lies inside that and fills most of it. "Box" would end
+# before x = 73, "Door to home" run to x = 224.
+echo "play_test: label ink from x $left to $right ($span px)"
+[ "$left" -ge 20 ] && [ "$left" -le 30 ] || fail "label ink starts at x $left, not near 20"
+[ "$right" -ge 76 ] && [ "$right" -le 90 ] || fail "label ink ends at x $right: not a 4-letter label"
+
+# The house fills the whole view, so little of its grey background shows; the
+# sky colour of the beach must not show at all yet.
+sky=$(viewPixels "153,153,255")
+echo "play_test: house: $(viewPixels "89,89,89") background pixels, $sky sky pixels"
+[ "$sky" -eq 0 ] || fail "sky colour in the house"
+
+# Use the door: the hero goes out to the beach, under the sky colour.
+xdotool key --clearmodifiers u
+for _ in $(seq 40); do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the use key"
+    sleep 0.25
+    shot
+    sky=$(viewPixels "153,153,255")
+    [ "$sky" -ge 30000 ] && break
+done
+echo "play_test: after u: $sky sky pixels"
+[ "$sky" -ge 30000 ] || fail "u did not take the hero to the beach (no sky colour)"
+# He stands at the beach's entry, out of reach of its three hotspots.
+sleep 0.5
+shot
+[ -z "$(labelInk)" ] || fail "a hotspot is named at the beach entry"
+
+# Escape ends the game normally.
+xdotool key --clearmodifiers Escape
+for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "Escape did not end the game"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+grep -qx "Closing game" "$work/out" || fail "no \"Closing game\" line"
+echo "play_test: ok"
