@@ -41,7 +41,8 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb")"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$bin" >"$work/out" 2>"$work/err" &
+. "$(dirname "$0")/support/gamepreload.sh"
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} LD_PRELOAD=$(game_preload "$bin") "$bin" >"$work/out" 2>"$work/err" &
 game_pid=$!
 
 wid=

@@ -1,6 +1,15 @@
-// game.cpp -- lifecycle state shared by the program and its parts (placeholder)
+// game.cpp -- lifecycle state shared by the program and its parts
 #include "game.h"
+
+#include "inventory.h"
+#include "physics.h"
 
 int32_t done = 0;
 SDL_Surface *surface = nullptr;
-int initGame() { return 1; }
+
+int initGame() {
+    // The hero starts with the rubber sausage.
+    addInventoryItem(itemSausage);
+    loadWalkAreas();
+    return 1;
+}

@@ -1,5 +1,141 @@
-// main.cpp -- the program's entry, start-up, main loop and shutdown (placeholder)
+// main.cpp -- the program's entry: start-up, the main loop and shutdown
 #include <SDL/SDL.h>
 
-int SDL_main(int, char **) { return 0; }
-int main(int argc, char **argv) { return SDL_main(argc, argv); }
+#include <cstdio>
+#include <cstdlib>
+
+#include "fontengine.h"
+#include "game.h"
+#include "hud.h"
+#include "input.h"
+#include "physics.h"
+#include "renderer.h"
+#include "sound.h"
+#include "speech.h"
+
+namespace {
+
+constexpr int windowWidth = 1024;
+constexpr int windowHeight = 768;
+// Every mode set uses the depth of the first one: another depth makes SDL
+// replace the window and its GL context, and the textures and font go with it.
+constexpr int windowBpp = 32;
+
+void setWindowIcon() {
+    // The icon is optional: without the file the window keeps the default.
+    SDL_Surface *icon = SDL_LoadBMP("data/wobbler.bmp");
+    if (!icon) {
+        SDL_ClearError();
+        return;
+    }
+    SDL_WM_SetIcon(icon, nullptr);
+    SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+[[noreturn]] void Quit(int code) {
+    printf("Closing game\n");
+    // Seen even if a sanitizer ends the process at exit before stdio flushes.
+    fflush(stdout);
+    // Without a window there is no GL context whose objects could be deleted.
+    bool haveGL = surface != nullptr;
+    if (haveGL) deleteTextures();
+    freeModels();
+    freeSounds();
+    if (haveGL) KillFont();
+    closeAudio();
+    SDL_Quit();
+    exit(code);
+}
+
+namespace {
+
+void resizeTo(int width, int height, Uint32 videoFlags) {
+    surface = SDL_SetVideoMode(width, height, windowBpp, videoFlags);
+    if (!surface) {
+        fprintf(stderr, "Could not get a surface after resize: %s\n", SDL_GetError());
+        Quit(1);
+    }
+    // Some platforms hand out a new context even at the same depth.
+    if (!glResourcesAlive()) restoreGLResources();
+    resizeWindow(width, height);
+}
+
+}  // namespace
+
+int SDL_main(int, char **) {
+    int active = 1;
+
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+        fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
+        Quit(1);
+    }
+    const SDL_VideoInfo *videoInfo = SDL_GetVideoInfo();
+    if (!videoInfo) {
+        fprintf(stderr, "Video query failed: %s\n", SDL_GetError());
+        Quit(1);
+    }
+
+    Uint32 videoFlags = SDL_OPENGL | SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RESIZABLE | SDL_HWPALETTE;
+    if (videoInfo->blit_hw) videoFlags |= SDL_HWACCEL;
+
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // SDL takes the icon only before the first mode set.
+    setWindowIcon();
+    surface = SDL_SetVideoMode(windowWidth, windowHeight, windowBpp, videoFlags);
+    if (!surface) {
+        fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
+        Quit(1);
+    }
+    if (SDL_EnableKeyRepeat(100, 30) < 0) {
+        fprintf(stderr, "Setting keyboard repeat failed: %s\n", SDL_GetError());
+        Quit(1);
+    }
+
+    openAudio();
+    SDL_WM_SetCaption("Wobbler adventure", "");
+
+    initGame();
+    initGL();
+    resizeWindow(windowWidth, windowHeight);
+    timer.fill(-1);
+    loadSounds();
+
+    while (!done) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_ACTIVEEVENT:
+                    // Application, input and mouse focus alike.
+                    active = event.active.gain ? 1 : 0;
+                    break;
+                case SDL_KEYDOWN:
+                    handleKeyPressed(&event.key.keysym);
+                    break;
+                case SDL_KEYUP:
+                    handleKeyUp(&event.key.keysym);
+                    break;
+                case SDL_QUIT:
+                    done = 1;
+                    break;
+                case SDL_VIDEORESIZE:
+                    resizeTo(event.resize.w, event.resize.h, videoFlags);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (active) {
+            calculatePhysics();
+            drawGLScene();
+        }
+    }
+
+    Quit(0);
+}
+
+// SDL 1.2 renames main only on some platforms; here the program enters itself.
+int main(int argc, char **argv) {
+    return SDL_main(argc, argv);
+}

@@ -1,18 +1,181 @@
-// renderer.cpp -- GL set-up and asset tables (placeholder)
+// renderer.cpp -- OpenGL set-up, the texture and model tables, the window's perspective
 #include "renderer.h"
+
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "fontengine.h"
+#include "loadtga.h"
 
 const std::array<const char *, textureCount> szTextureFiles = {
     "data/wand.tga", "data/hat.tga",  "data/rubbersausage.tga", "data/car.tga",   "data/mini.tga",
     "data/Font.tga", "data/talo.tga", "data/beach.tga",         "data/button.tga"};
 std::array<GLuint, textureCount> textureObjects{};
-Model Miekka{}, Meduusa{}, Wobbleri{}, Box{}, Talo{}, Beach{}, Beachhouses{}, Bank{}, Land{}, Button{};
+
+Model Miekka{}, Meduusa{}, Wobbleri{}, Box{}, Talo{}, Beach{}, Beachhouses{}, Bank{}, Land{},
+    Button{};
+
 const GLfloat fLightPos[4] = {-100.0f, 100.0f, 50.0f, 1.0f};
 const GLfloat fLowLight[4] = {0.35f, 0.35f, 0.35f, 1.0f};
 const GLfloat fBrightLight[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const GLfloat fNoLight[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
 float aspectRatio = 1.0f;
-int initGL() { return 1; }
-int resizeWindow(int, int) { return 1; }
-bool glResourcesAlive() { return true; }
-void restoreGLResources() {}
-void freeGLResources() {}
+
+namespace {
+
+constexpr int fontSlot = 5;
+
+// Every model file, in load order, with the placement its part 0 starts at.
+struct ModelFile {
+    Model *model;
+    const char *fileName;
+    uint8_t textured;
+    bool placed;
+    float x, y, rotX;
+};
+
+constexpr std::array<ModelFile, 10> modelFiles = {{
+    {&Miekka, "data/miekka.fm1", 1, false, 0.0f, 0.0f, 0.0f},
+    {&Meduusa, "data/meduusa.fm1", 0, false, 0.0f, 0.0f, 0.0f},
+    {&Wobbleri, "data/wobbleri.fm1", 0, true, -3.0f, -3.0f, 0.0f},
+    {&Box, "data/box.fm1", 0, true, -14.0f, -14.0f, 180.0f},
+    {&Talo, "data/talo.fm1", 1, false, 0.0f, 0.0f, 0.0f},
+    {&Beach, "data/beach.fm1", 1, false, 0.0f, 0.0f, 0.0f},
+    {&Beachhouses, "data/beachhouses.fm1", 0, false, 0.0f, 0.0f, 0.0f},
+    {&Bank, "data/bank.fm1", 0, false, 0.0f, 0.0f, 0.0f},
+    {&Land, "data/land.fm1", 0, false, 0.0f, 0.0f, 0.0f},
+    {&Button, "data/button.fm1", 1, false, 0.0f, 0.0f, 0.0f},
+}};
+
+// Culling, depth, lighting, colour material and texturing: the state that
+// lives in the context and never changes during play.
+void setFixedState() {
+    glClearColor(fLowLight[0], fLowLight[1], fLowLight[2], fLowLight[3]);
+
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_MULTISAMPLE);
+
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, fNoLight);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, fLowLight);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, fBrightLight);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, fBrightLight);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glMateriali(GL_FRONT, GL_SHININESS, 128);
+}
+
+// One texture slot: the image with every mipmap level, filtered linearly
+// and clamped at the edges. A file that gives no pixels leaves the texture
+// without an image and the set-up goes on.
+void uploadTexture(int slot) {
+    const char *fileName = szTextureFiles[slot];
+    glBindTexture(GL_TEXTURE_2D, textureObjects[slot]);
+
+    GLint width = 0, height = 0, components = 0;
+    GLenum format = 0;
+    unsigned char *pixels = gltLoadTGA(fileName, &width, &height, &components, &format);
+    if (pixels) {
+        // The loader's rows are tightly packed; GL would otherwise pad every
+        // row to 4 bytes and read past the end of an image whose row size is
+        // not a multiple of 4 (24-bit or 8-bit pictures of odd widths).
+        GLint alignment = 4;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        GLint failed = gluBuild2DMipmaps(GL_TEXTURE_2D, components, width, height, format,
+                                         GL_UNSIGNED_BYTE, pixels);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        if (failed)
+            fprintf(stderr, "initGL: %s: %s\n", fileName,
+                    reinterpret_cast<const char *>(gluErrorString(failed)));
+        free(pixels);
+    } else {
+        fprintf(stderr, "initGL: cannot load texture %s\n", fileName);
+    }
+
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void loadTextures() {
+    glEnable(GL_TEXTURE_2D);
+    glGenTextures(textureCount, textureObjects.data());
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    for (int slot = 0; slot < textureCount; ++slot) uploadTexture(slot);
+}
+
+void loadModels() {
+    for (const ModelFile &entry : modelFiles) {
+        *entry.model = loadObject(entry.fileName, entry.textured);
+        // A file that could not be read gives a model with no parts, and
+        // nothing to place; the loader has said why.
+        if (!entry.placed || entry.model->partCount == 0) continue;
+        ModelPart &part = entry.model->parts[0];
+        part.x = entry.x;
+        part.y = entry.y;
+        part.rotX = entry.rotX;
+    }
+}
+
+}  // namespace
+
+int initGL() {
+    setFixedState();
+    loadTextures();
+    BuildFont();
+    loadModels();
+    return 1;
+}
+
+int resizeWindow(int width, int height) {
+    if (height == 0) height = 1;
+    aspectRatio = static_cast<float>(width) / static_cast<float>(height);
+
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90.0, aspectRatio, 1.0, 200.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    return 1;
+}
+
+bool glResourcesAlive() {
+    // A replaced context knows none of the old names.
+    return textureObjects[fontSlot] != 0 && glIsTexture(textureObjects[fontSlot]) == GL_TRUE;
+}
+
+void restoreGLResources() {
+    // The old names died with the old context: nothing to delete.
+    setFixedState();
+    loadTextures();
+    BuildFont();
+}
+
+void deleteTextures() {
+    if (textureObjects[0] != 0) glDeleteTextures(textureCount, textureObjects.data());
+    textureObjects.fill(0);
+}
+
+void freeModels() {
+    for (const ModelFile &entry : modelFiles) {
+        freeObject(*entry.model);
+        *entry.model = Model{};
+    }
+}
+
+void freeGLResources() {
+    deleteTextures();
+    freeModels();
+    KillFont();
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <GL/gl.h>
+
 #include <array>
 
 #include "objectloader.h"
@@ -42,5 +43,9 @@ int resizeWindow(int width, int height);
 bool glResourcesAlive();
 // Rebuilds the GL state, textures and font in a new context (models stay).
 void restoreGLResources();
+// Deletes the nine textures.
+void deleteTextures();
+// Frees the ten models; their handles are left empty.
+void freeModels();
 // Deletes the textures, frees the models and the font.
 void freeGLResources();

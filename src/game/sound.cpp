@@ -1,11 +1,67 @@
-// sound.cpp -- sound effects (placeholder)
+// sound.cpp -- the three sound effects and the mixer device
 #include "sound.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdio>
 
 Mix_Chunk *aani2 = nullptr;
 Mix_Chunk *aani4 = nullptr;
 Mix_Chunk *aani5 = nullptr;
 int audioOpen = 0;
-void openAudio() {}
-void loadSounds() {}
-void playSound(Mix_Chunk *) {}
-void freeSounds() {}
+
+void openAudio() {
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) < 0) {
+        fprintf(stderr, "SDL_Mixerin alustus ei onnistunut.");
+        audioOpen = 0;
+        return;
+    }
+    audioOpen = 1;
+}
+
+void closeAudio() {
+    if (!audioOpen) return;
+    Mix_CloseAudio();
+    audioOpen = 0;
+}
+
+namespace {
+
+Mix_Chunk *loadSound(const char *fileName) {
+    SDL_RWops *file = SDL_RWFromFile(fileName, "rb");
+    if (!file) {
+        fprintf(stderr, "loadSounds: cannot open %s: %s\n", fileName, SDL_GetError());
+        return nullptr;
+    }
+    // The mixer closes the stream whether or not the chunk loads.
+    Mix_Chunk *chunk = Mix_LoadWAV_RW(file, 1);
+    // Without a device nothing can load; the device failure was already told.
+    if (!chunk && audioOpen) fprintf(stderr, "loadSounds: %s: %s\n", fileName, Mix_GetError());
+    return chunk;
+}
+
+}  // namespace
+
+void loadSounds() {
+    aani2 = loadSound("data/aani2.wav");
+    aani4 = loadSound("data/aani4.wav");
+    aani5 = loadSound("data/aani5.wav");
+}
+
+void playSound(Mix_Chunk *chunk) {
+    // A mixer that never opened has no channels, and playing on it would
+    // divide by that count; refuse here with the same report as a failed play.
+    if (!audioOpen) {
+        SDL_SetError("audio device is not open");
+        fprintf(stderr, "Virhe : %s ", SDL_GetError());
+        return;
+    }
+    if (Mix_PlayChannelTimed(0, chunk, 1, -1) == -1) fprintf(stderr, "Virhe : %s ", SDL_GetError());
+}
+
+void freeSounds() {
+    Mix_FreeChunk(aani2);
+    Mix_FreeChunk(aani4);
+    Mix_FreeChunk(aani5);
+    aani2 = aani4 = aani5 = nullptr;
+}

@@ -15,6 +15,8 @@ extern int audioOpen;
 // Opens the device (44100 Hz, signed 16-bit, stereo, 1024-sample chunks);
 // on failure says so and the game goes on without sound.
 void openAudio();
+// Closes the device if it was opened.
+void closeAudio();
 // Loads aani2, aani4 and aani5 from data/.
 void loadSounds();
 // Plays a chunk on channel 0, twice, with no time limit; a failure prints

@@ -1,0 +1,198 @@
+// sound_test.cpp -- the mixer device, the three sound effects and how they are played
+#include "sound.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A WAV of `frames` stereo frames at the device's own format (44100 Hz,
+// signed 16-bit), every sample `value`, so the mixer keeps it as it is.
+std::string wav(int frames, int16_t value) {
+    auto u32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
+                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    };
+    auto u16 = [](uint16_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+    };
+    const uint32_t dataBytes = static_cast<uint32_t>(frames) * 4;
+    std::string s = "RIFF" + u32(36 + dataBytes) + "WAVE";
+    s += "fmt " + u32(16) + u16(1) + u16(2) + u32(44100) + u32(44100 * 4) + u16(4) + u16(16);
+    s += "data" + u32(dataBytes);
+    for (int i = 0; i < frames * 2; ++i) s += u16(static_cast<uint16_t>(value));
+    return s;
+}
+
+// The sounds are read from data/ under the working directory: each test
+// works in a throw-away one.
+class DataDir {
+public:
+    DataDir() {
+        char pattern[] = "/tmp/wobbler-sound-XXXXXX";
+        root_ = mkdtemp(pattern);
+        fs::create_directory(root_ / "data");
+        old_ = fs::current_path();
+        fs::current_path(root_);
+    }
+    ~DataDir() {
+        fs::current_path(old_);
+        fs::remove_all(root_);
+    }
+    void write(const std::string &name, const std::string &contents) {
+        std::ofstream(root_ / name, std::ios::binary) << contents;
+    }
+    fs::path path(const std::string &name) const { return root_ / name; }
+
+private:
+    fs::path root_, old_;
+};
+
+void writeSounds(DataDir &dir) {
+    dir.write("data/aani2.wav", wav(100, 1000));
+    dir.write("data/aani4.wav", wav(200, 2000));
+    dir.write("data/aani5.wav", wav(300, 3000));
+}
+
+// Starts SDL's audio the way the game does, on the driver given.
+void startAudio(const char *driver) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    SDL_Init(SDL_INIT_AUDIO);
+}
+
+}  // namespace
+
+TEST(Sound, AFailedDeviceIsReportedAndPlayingIsRefused) {
+    startAudio("no-such-driver");
+    beginCaptureStderr();
+    openAudio();
+    EXPECT_EQ(endCaptureStderr(), "SDL_Mixerin alustus ei onnistunut.");
+    EXPECT_EQ(audioOpen, 0);
+
+    // Nothing may reach the mixer: it has no channels to play on.
+    beginCaptureStderr();
+    playSound(aani5);
+    playSound(aani2);
+    EXPECT_EQ(endCaptureStderr(),
+              "Virhe : audio device is not open Virhe : audio device is not open ");
+    freeSounds();
+}
+
+TEST(Sound, LoadsTheThreeSoundsFromTheirFiles) {
+    DataDir dir;
+    writeSounds(dir);
+    startAudio("dummy");
+    beginCaptureStderr();
+    openAudio();
+    loadSounds();
+    EXPECT_EQ(endCaptureStderr(), "");
+    ASSERT_EQ(audioOpen, 1);
+    ASSERT_NE(aani2, nullptr);
+    ASSERT_NE(aani4, nullptr);
+    ASSERT_NE(aani5, nullptr);
+    // Four bytes a frame: the lengths tell the files apart.
+    EXPECT_EQ(aani2->alen, 400u);
+    EXPECT_EQ(aani4->alen, 800u);
+    EXPECT_EQ(aani5->alen, 1200u);
+    freeSounds();
+    EXPECT_EQ(aani2, nullptr);
+    EXPECT_EQ(aani4, nullptr);
+    EXPECT_EQ(aani5, nullptr);
+    closeAudio();
+}
+
+TEST(Sound, MissingFilesAreNamedAndPlayingThemFailsQuietly) {
+    DataDir dir;
+    dir.write("data/aani4.wav", wav(200, 2000));
+    dir.write("data/aani5.wav", "RIFF but not a wave");
+    startAudio("dummy");
+    openAudio();
+    beginCaptureStderr();
+    loadSounds();
+    const std::string err = endCaptureStderr();
+    EXPECT_NE(err.find("loadSounds: cannot open data/aani2.wav"), std::string::npos) << err;
+    EXPECT_EQ(err.find("aani4"), std::string::npos) << err;
+    EXPECT_NE(err.find("loadSounds: data/aani5.wav: "), std::string::npos) << err;
+    EXPECT_EQ(aani2, nullptr);
+    EXPECT_NE(aani4, nullptr);
+    EXPECT_EQ(aani5, nullptr);
+
+    beginCaptureStderr();
+    playSound(aani2);
+    const std::string played = endCaptureStderr();
+    EXPECT_EQ(played.rfind("Virhe : ", 0), 0u) << played;
+    EXPECT_GT(played.size(), std::string("Virhe : ").size());
+    EXPECT_EQ(played.back(), ' ') << "no line break after the error";
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    freeSounds();
+    closeAudio();
+}
+
+TEST(Sound, PlaysOnChannelZeroOnly) {
+    DataDir dir;
+    writeSounds(dir);
+    startAudio("dummy");
+    openAudio();
+    loadSounds();
+    beginCaptureStderr();
+    playSound(aani2);
+    playSound(aani5);
+    EXPECT_EQ(endCaptureStderr(), "");
+    // The second sound took over channel 0 instead of finding a free one.
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_EQ(Mix_GetChunk(0), aani5);
+    freeSounds();
+    closeAudio();
+}
+
+TEST(Sound, EverySoundIsHeardTwice) {
+    DataDir dir;
+    writeSounds(dir);
+    const fs::path capture = dir.path("played.raw");
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    startAudio("disk");
+    openAudio();
+    ASSERT_EQ(audioOpen, 1);
+    loadSounds();
+    playSound(aani4);
+    // Wait for the channel to fall silent; the bound only keeps a broken
+    // build (a sound looping for ever) from hanging the test.
+    for (int i = 0; i < 10000 && Mix_Playing(0); ++i) SDL_Delay(1);
+    EXPECT_EQ(Mix_Playing(0), 0) << "still playing";
+    SDL_Delay(100);  // let the device write out what it has mixed
+    freeSounds();
+    closeAudio();
+    SDL_Quit();
+
+    std::ifstream in(capture, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size() % 2, 0u);
+    int heard = 0, other = 0;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        int16_t sample;
+        memcpy(&sample, &bytes[i], 2);
+        if (sample == 2000)
+            ++heard;
+        else if (sample != 0)
+            ++other;
+    }
+    // 200 stereo frames, played once and looped once, at full volume.
+    EXPECT_EQ(heard, 2 * 200 * 2);
+    EXPECT_EQ(other, 0);
+}

@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# window_test.sh -- the real game under X: its window, the ways it ends, its icon, and a resize that keeps the picture
+# Usage: window_test.sh WOBBLER-BINARY   (working directory: where data/ is; needs an X display)
+set -uo pipefail
+
+game=$(realpath "$1")
+wmdelete=${WOBBLER_WMDELETE:-$(dirname "$game")/tests/wmdelete}
+here=$PWD
+if [ -z "${DISPLAY:-}" ]; then
+  echo "window_test: no X display (run it under xvfb-run)"
+  exit 1
+fi
+
+. "$(dirname "$0")/support/gamepreload.sh"
+preload=$(game_preload "$game")
+
+tmp=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+# Waits for the game's window (it may be a new one after a resize); sets win.
+find_window() {
+  win=
+  for _ in $(seq 1 300); do
+    win=$(xdotool search --onlyvisible --name '^Wobbler adventure$' 2>/dev/null | tail -n 1)
+    [ -n "$win" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "no window titled \"Wobbler adventure\" appeared"
+  cat "$tmp/err"
+  return 1
+}
+
+# Starts the game in directory $1 and waits for its window; sets pid and win.
+start_game() {
+  (cd "$1" && LD_PRELOAD=$preload exec "$game") >"$tmp/out" 2>"$tmp/err" &
+  pid=$!
+  find_window
+}
+
+# Resizes the game's window the way a user does and waits until it has the size.
+resize_to() {
+  xdotool windowsize "$win" "$1" "$2"
+  for _ in $(seq 1 100); do
+    find_window || return 1
+    [ "$(geometry)" = "WIDTH=$1 HEIGHT=$2 " ] && break
+    sleep 0.1
+  done
+  sleep 1
+}
+
+# Waits for the game to end by itself; sets status (124 when it had to be killed).
+wait_game() {
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    wait "$pid"
+    status=124
+  else
+    wait "$pid"
+    status=$?
+  fi
+  pid=
+}
+
+# Checks a normal end: "Closing game" on standard output and status 0.
+expect_clean_end() {
+  wait_game
+  if [ "$status" -eq 0 ] && grep -qx 'Closing game' "$tmp/out"; then
+    pass "$1 ends the game with \"Closing game\" and status 0"
+  else
+    fail "$1: status $status, standard output:"
+    tail -n 5 "$tmp/out"
+    tail -n 20 "$tmp/err"
+  fi
+}
+
+geometry() { xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' '; }
+
+shot() { xwd -silent -id "$win" | convert xwd:- "$1"; }
+# Distinct colours in a band of a picture, given in the overlay's 1024 x 768
+# rows: the 3D scene above the panel (0-600) or the panel with its text (618-768).
+band_colours() {
+  local w h
+  read -r w h < <(identify -format '%w %h' "$1")
+  convert "$1" -crop "${w}x$((h * ($3 - $2) / 768))+0+$((h * $2 / 768))" +repage -format '%k' info:
+}
+
+# 1. The window: its title and size; Escape ends the game.
+if start_game "$here"; then
+  name=$(xdotool getwindowname "$win")
+  [ "$name" = "Wobbler adventure" ] && pass "title \"$name\"" || fail "title \"$name\""
+  geom=$(geometry)
+  [ "$geom" = "WIDTH=1024 HEIGHT=768 " ] && pass "window 1024 x 768" || fail "window $geom"
+  xdotool key --window "$win" Escape
+  expect_clean_end "Escape"
+fi
+
+# 2. The window manager's close request (WM_DELETE_WINDOW); a missing icon
+#    file leaves the window without an icon.
+mkdir -p "$tmp/bare/data"
+if start_game "$tmp/bare"; then
+  if xprop -id "$win" _NET_WM_ICON | grep -q 'not found'; then
+    pass "no icon without data/wobbler.bmp"
+  else
+    fail "an icon appeared without data/wobbler.bmp"
+  fi
+  "$wmdelete" "$win" || fail "wmdelete could not send the request"
+  expect_clean_end "the close request"
+fi
+
+# 3. The icon: a 32 x 32, 16-colour BMP beside the game becomes the window's icon.
+mkdir -p "$tmp/icon/data"
+convert -size 32x32 xc:navy -fill gold -draw 'circle 16,16 16,5' -colors 16 -type Palette \
+  "BMP3:$tmp/icon/data/wobbler.bmp"
+if start_game "$tmp/icon"; then
+  if xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (32 x 32)'; then
+    pass "data/wobbler.bmp is the window's icon"
+  else
+    fail "no 32 x 32 icon: $(xprop -id "$win" _NET_WM_ICON | head -n 1)"
+  fi
+  "$wmdelete" "$win"
+  expect_clean_end "the close request (with an icon)"
+fi
+
+# 4. A resize keeps every texture and glyph: the picture at the new size is
+#    drawn, and back at the first size it is the picture of before.
+if start_game "$here"; then
+  sleep 2
+  shot "$tmp/before.png"
+  first=$win
+  resize_to 800 600
+  shot "$tmp/small.png"
+  resize_to 1024 768
+  shot "$tmp/after.png"
+  # Opening the mode again at the same depth keeps the window and its context.
+  [ "$win" = "$first" ] && pass "the resized window is the same window" ||
+    fail "the resize replaced the window ($first, now $win)"
+
+  size=$(identify -format '%wx%h' "$tmp/small.png")
+  scene_before=$(band_colours "$tmp/before.png" 0 600)
+  scene_small=$(band_colours "$tmp/small.png" 0 600)
+  text_before=$(band_colours "$tmp/before.png" 618 768)
+  text_small=$(band_colours "$tmp/small.png" 618 768)
+  text_after=$(band_colours "$tmp/after.png" 618 768)
+  # Changed pixels of the scene between the two full-size pictures (the panel
+  # changes by itself when the intro text runs out).
+  changed=$(compare -metric AE -fuzz 3% "$tmp/before.png[1024x600+0+0]" \
+    "$tmp/after.png[1024x600+0+0]" null: 2>&1)
+  changed=$(awk '{ printf "%d", $1 }' <<<"$changed")
+  echo "resize: scene colours $scene_before, then $scene_small at $size;" \
+    "panel colours $text_before, $text_small, $text_after; $changed scene pixels changed"
+  if [ "$text_before" -lt 8 ]; then
+    fail "the first picture has no text in its panel: nothing to compare (is data/ there?)"
+  elif [ "$size" != "800x600" ]; then
+    fail "the resized picture is $size"
+  elif [ "$text_small" -lt 8 ] || [ "$text_after" -lt 8 ]; then
+    fail "after a resize the font is gone (panel colours $text_small, $text_after)"
+  elif [ "$scene_small" -lt $(((scene_before + 1) / 2)) ]; then
+    fail "after a resize the scene lost its textures ($scene_small colours against $scene_before)"
+  elif [ "$changed" -gt 6144 ]; then
+    fail "back at 1024 x 768 the scene differs from before in $changed pixels"
+  else
+    pass "a resize keeps the picture"
+  fi
+  cp "$tmp"/{before,small,after}.png "${WINDOW_TEST_SHOTS:-$tmp}/" 2>/dev/null
+  if kill -0 "$pid" 2>/dev/null; then
+    xdotool key --window "$win" Escape
+    expect_clean_end "Escape after the resizes"
+  else
+    fail "the game died during the resize"
+    wait_game
+    tail -n 20 "$tmp/err"
+  fi
+fi
+
+# 5. No video: the start-up error line, "Closing game", status 1.
+env -u DISPLAY SDL_VIDEODRIVER=x11 LD_PRELOAD="$preload" "$game" >"$tmp/out" 2>"$tmp/err"
+status=$?
+if [ "$status" -eq 1 ] && head -n 1 "$tmp/err" | grep -q '^Video initialization failed: ' &&
+  grep -qx 'Closing game' "$tmp/out"; then
+  pass "without a display: \"$(head -n 1 "$tmp/err")\", status 1"
+else
+  fail "without a display: status $status"
+  cat "$tmp/out" "$tmp/err"
+fi
+
+echo "window_test: $failures failure(s)"
+[ "$failures" -eq 0 ]
