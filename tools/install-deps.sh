@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl1.2-compat-dev libsdl-mixer1.2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-  libgtest-dev
+  libgtest-dev libx11-dev
   libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-apps
 )

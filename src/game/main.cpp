@@ -28,6 +28,8 @@ void setWindowIcon() {
         SDL_ClearError();
         return;
     }
+    // Colour 0 is the picture's background: keyed out, the icon is round, not square.
+    SDL_SetColorKey(icon, SDL_SRCCOLORKEY, 0);
     SDL_WM_SetIcon(icon, nullptr);
     SDL_FreeSurface(icon);
 }
@@ -99,7 +101,7 @@ int SDL_main(int, char **) {
     initGame();
     initGL();
     resizeWindow(windowWidth, windowHeight);
-    timer.fill(-1);
+    clearTimers();
     loadSounds();
 
     while (!done) {

@@ -87,17 +87,23 @@ void drawBeach() {
     glPopMatrix();
 }
 
+// The bank and the island are built at 2.5 times the scale of their walk areas,
+// and so is the hero in them.
+void drawBigHero() {
+    glPushMatrix();
+    glScalef(2.5f, 2.5f, 2.5f);
+    glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
+    drawObject(Wobbleri);
+    glPopMatrix();
+}
+
 void drawBank() {
     glPushMatrix();
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();
     drawObject(Bank);
     glPopMatrix();
-    glPushMatrix();
-    glScalef(2.5f, 2.5f, 2.5f);
-    glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
-    drawObject(Wobbleri);
-    glPopMatrix();
+    drawBigHero();
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
@@ -125,11 +131,7 @@ void drawIsland() {
     drawObject(Button);
     glPopMatrix();
     // The button leaves texturing on; the hero is drawn under it.
-    glPushMatrix();
-    glScalef(2.5f, 2.5f, 2.5f);
-    glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
-    drawObject(Wobbleri);
-    glPopMatrix();
+    drawBigHero();
     glPopMatrix();
 }
 
