@@ -186,8 +186,8 @@ TEST_F(Renderer, TextureNamesAreDistinct) {
 
 TEST_F(Renderer, SetsTheFixedState) {
     initGL();
-    for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_MULTISAMPLE, GL_LIGHTING, GL_LIGHT0,
-                       GL_COLOR_MATERIAL, GL_TEXTURE_2D})
+    for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_MULTISAMPLE, GL_RESCALE_NORMAL, GL_LIGHTING,
+                       GL_LIGHT0, GL_COLOR_MATERIAL, GL_TEXTURE_2D})
         EXPECT_TRUE(glIsEnabled(cap)) << "capability 0x" << std::hex << cap;
 
     GLint value = 0;

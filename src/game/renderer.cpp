@@ -60,6 +60,9 @@ void setFixedState() {
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_MULTISAMPLE);
+    // The bank and the island draw the hero and the officer scaled by 2.5, which
+    // would shrink their normals and darken them; a uniform scale is undone here.
+    glEnable(GL_RESCALE_NORMAL);
 
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, fNoLight);
     glLightfv(GL_LIGHT0, GL_AMBIENT, fLowLight);
