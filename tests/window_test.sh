@@ -189,7 +189,39 @@ if start_game "$here"; then
   fi
 fi
 
-# 5. No video: the start-up error line, "Closing game", status 1.
+# 5. Activation: with the pointer out of the window the game stands still (no
+#    update step runs, so a held walk key prints nothing), and back in it
+#    catches up every missed millisecond at once.
+lines() { wc -l <"$tmp/out"; }
+if start_game "$here"; then
+  xdotool mousemove --window "$win" 512 300
+  sleep 1
+  xdotool keydown --window "$win" Up
+  sleep 1
+  xdotool mousemove 1200 1000
+  sleep 0.5
+  frozen=$(lines)
+  sleep 1.5
+  still=$(lines)
+  xdotool mousemove --window "$win" 512 300
+  sleep 1
+  resumed=$(lines)
+  xdotool keyup --window "$win" Up
+  echo "activation: $frozen lines when the pointer left, $still after 1.5 s away, $resumed after its return"
+  if [ "$frozen" -lt 100 ]; then
+    fail "a held walk key printed only $frozen walk-area lines"
+  elif [ "$still" -ne "$frozen" ]; then
+    fail "the game went on while inactive ($frozen, then $still lines)"
+  elif [ $((resumed - still)) -lt 1500 ]; then
+    fail "back in focus the game did not catch up the missed time ($still, then $resumed lines)"
+  else
+    pass "inactive, the game stands still; active again, it catches up"
+  fi
+  xdotool key --window "$win" Escape
+  expect_clean_end "Escape after the activation check"
+fi
+
+# 6. No video: the start-up error line, "Closing game", status 1.
 env -u DISPLAY SDL_VIDEODRIVER=x11 LD_PRELOAD="$preload" "$game" >"$tmp/out" 2>"$tmp/err"
 status=$?
 if [ "$status" -eq 1 ] && head -n 1 "$tmp/err" | grep -q '^Video initialization failed: ' &&
