@@ -50,11 +50,7 @@ void uploadTestFont() {
 void overlaySpace() {
     ASSERT_TRUE(openGLWindow());
     glViewport(0, 0, 1024, 768);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1024, 768, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    useOverlayProjection();
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);

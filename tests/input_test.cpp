@@ -331,28 +331,8 @@ TEST_F(Keys, TheUseSoundPlaysOnlyWhenTheVerbIsTaken) {
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     openAudio();
     ASSERT_EQ(audioOpen, 1);
-    // A second of 16-bit stereo silence at 44100 Hz.
-    constexpr uint32_t dataBytes = 44100 * 4;
-    std::string wav = "RIFF";
-    auto put32 = [&wav](uint32_t v) {
-        for (int i = 0; i < 4; i++) wav += char((v >> (8 * i)) & 0xff);
-    };
-    auto put16 = [&wav](uint16_t v) {
-        wav += char(v & 0xff);
-        wav += char(v >> 8);
-    };
-    put32(36 + dataBytes);
-    wav += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(2);
-    put32(44100);
-    put32(44100 * 4);
-    put16(4);
-    put16(16);
-    wav += "data";
-    put32(dataBytes);
-    wav += std::string(dataBytes, '\0');
+    // A second of silence.
+    const std::string wav = constantWav(44100, 0);
     aani5 = Mix_LoadWAV(writeFixture("use.wav", wav).c_str());
     ASSERT_NE(aani5, nullptr) << Mix_GetError();
 

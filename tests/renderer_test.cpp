@@ -11,8 +11,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +18,6 @@
 #include "objectdrawer.h"
 #include "testsupport.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -73,30 +70,6 @@ const char boxModel[] =
     "1\n"
     "0 0 1\n0 0 0\n0 0 1\n1 0 0\n0 0 1\n0 1 0\n";
 
-// A throw-away working directory holding data/ with the fixture assets; the
-// game reads every asset relative to the working directory.
-class DataDir {
-public:
-    DataDir() {
-        char pattern[] = "/tmp/wobbler-renderer-XXXXXX";
-        root_ = mkdtemp(pattern);
-        fs::create_directory(root_ / "data");
-        old_ = fs::current_path();
-        fs::current_path(root_);
-    }
-    ~DataDir() {
-        fs::current_path(old_);
-        fs::remove_all(root_);
-    }
-    void write(const std::string &name, const std::string &contents) {
-        std::ofstream(root_ / name, std::ios::binary) << contents;
-    }
-    void remove(const std::string &name) { fs::remove(root_ / name); }
-
-private:
-    fs::path root_, old_;
-};
-
 class Renderer : public testing::Test {
 protected:
     void SetUp() override {
@@ -106,7 +79,7 @@ protected:
         data_.write("data/wobbleri.fm1", heroModel);
         data_.write("data/box.fm1", boxModel);
     }
-    DataDir data_;
+    ScratchDir data_;
 };
 
 GLint texLevel(int level, GLenum what) {

@@ -256,31 +256,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, HeroOnScreen, testing::ValuesIn(cameraCases),
                              return std::string(info.param.name);
                          });
 
-// A WAV of one constant level on both channels, in the device's own format.
+// A WAV of one constant level, written as a fixture file.
 std::string constantWav(const std::string &name, int16_t level, uint32_t frames) {
-    std::string wav;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) wav += char((v >> (8 * i)) & 0xff);
-    };
-    auto put16 = [&](uint16_t v) {
-        wav += char(v & 0xff);
-        wav += char(v >> 8);
-    };
-    const uint32_t bytes = frames * 4;
-    wav += "RIFF";
-    put32(36 + bytes);
-    wav += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(2);
-    put32(44100);
-    put32(44100 * 4);
-    put16(4);
-    put16(16);
-    wav += "data";
-    put32(bytes);
-    for (uint32_t i = 0; i < frames * 2; ++i) put16(uint16_t(level));
-    return writeFixture(name, wav);
+    return writeFixture(name, ::constantWav(frames, level));
 }
 
 constexpr int16_t beachLevel = 4000;

@@ -20,52 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A WAV of `frames` stereo frames at the device's own format (44100 Hz,
-// signed 16-bit), every sample `value`, so the mixer keeps it as it is.
-std::string wav(int frames, int16_t value) {
-    auto u32 = [](uint32_t v) {
-        return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
-                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
-    };
-    auto u16 = [](uint16_t v) {
-        return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
-    };
-    const uint32_t dataBytes = static_cast<uint32_t>(frames) * 4;
-    std::string s = "RIFF" + u32(36 + dataBytes) + "WAVE";
-    s += "fmt " + u32(16) + u16(1) + u16(2) + u32(44100) + u32(44100 * 4) + u16(4) + u16(16);
-    s += "data" + u32(dataBytes);
-    for (int i = 0; i < frames * 2; ++i) s += u16(static_cast<uint16_t>(value));
-    return s;
-}
-
-// The sounds are read from data/ under the working directory: each test
-// works in a throw-away one.
-class DataDir {
-public:
-    DataDir() {
-        char pattern[] = "/tmp/wobbler-sound-XXXXXX";
-        root_ = mkdtemp(pattern);
-        fs::create_directory(root_ / "data");
-        old_ = fs::current_path();
-        fs::current_path(root_);
-    }
-    ~DataDir() {
-        fs::current_path(old_);
-        fs::remove_all(root_);
-    }
-    void write(const std::string &name, const std::string &contents) {
-        std::ofstream(root_ / name, std::ios::binary) << contents;
-    }
-    fs::path path(const std::string &name) const { return root_ / name; }
-
-private:
-    fs::path root_, old_;
-};
-
-void writeSounds(DataDir &dir) {
-    dir.write("data/aani2.wav", wav(100, 1000));
-    dir.write("data/aani4.wav", wav(200, 2000));
-    dir.write("data/aani5.wav", wav(300, 3000));
+void writeSounds(ScratchDir &dir) {
+    dir.write("data/aani2.wav", constantWav(100, 1000));
+    dir.write("data/aani4.wav", constantWav(200, 2000));
+    dir.write("data/aani5.wav", constantWav(300, 3000));
 }
 
 // Starts SDL's audio the way the game does, on the driver given.
@@ -93,7 +51,7 @@ TEST(Sound, AFailedDeviceIsReportedAndPlayingIsRefused) {
 }
 
 TEST(Sound, LoadsTheThreeSoundsFromTheirFiles) {
-    DataDir dir;
+    ScratchDir dir;
     writeSounds(dir);
     startAudio("dummy");
     beginCaptureStderr();
@@ -116,8 +74,8 @@ TEST(Sound, LoadsTheThreeSoundsFromTheirFiles) {
 }
 
 TEST(Sound, MissingFilesAreNamedAndPlayingThemFailsQuietly) {
-    DataDir dir;
-    dir.write("data/aani4.wav", wav(200, 2000));
+    ScratchDir dir;
+    dir.write("data/aani4.wav", constantWav(200, 2000));
     dir.write("data/aani5.wav", "RIFF but not a wave");
     startAudio("dummy");
     openAudio();
@@ -143,7 +101,7 @@ TEST(Sound, MissingFilesAreNamedAndPlayingThemFailsQuietly) {
 }
 
 TEST(Sound, PlaysOnChannelZeroOnly) {
-    DataDir dir;
+    ScratchDir dir;
     writeSounds(dir);
     startAudio("dummy");
     openAudio();
@@ -161,7 +119,7 @@ TEST(Sound, PlaysOnChannelZeroOnly) {
 }
 
 TEST(Sound, EverySoundIsHeardTwice) {
-    DataDir dir;
+    ScratchDir dir;
     writeSounds(dir);
     const fs::path capture = dir.path("played.raw");
     setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);

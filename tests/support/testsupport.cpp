@@ -1,6 +1,7 @@
 // testsupport.cpp -- shared test fixtures: a real GL window, fixture files, captured output
 #include "testsupport.h"
 
+#include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,15 +27,20 @@ bool openGLWindow(int width, int height) {
 
 std::string writeFixture(const std::string &name, const std::string &contents) {
     const char *dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir ? dir : "/tmp") + "/wobbler-" + std::to_string(getpid()) + "-" + name;
+    std::string path =
+        std::string(dir ? dir : "/tmp") + "/wobbler-" + std::to_string(getpid()) + "-" + name;
     std::ofstream out(path, std::ios::binary);
     out << contents;
     return path;
 }
 
-std::string sourceDir() { return WOBBLER_SOURCE_DIR; }
+std::string sourceDir() {
+    return WOBBLER_SOURCE_DIR;
+}
 
-std::string gameBinary() { return WOBBLER_BINARY; }
+std::string gameBinary() {
+    return WOBBLER_BINARY;
+}
 
 void beginCaptureStdout() {
     fflush(stdout);
@@ -56,13 +62,75 @@ std::string endCaptureStderr() {
     return testing::internal::GetCapturedStderr();
 }
 
+std::string constantWav(uint32_t frames, int16_t level) {
+    std::string wav;
+    auto put32 = [&wav](uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    auto put16 = [&wav](uint16_t v) {
+        wav += static_cast<char>(v & 0xff);
+        wav += static_cast<char>(v >> 8);
+    };
+    const uint32_t bytes = frames * 4;
+    wav += "RIFF";
+    put32(36 + bytes);
+    wav += "WAVEfmt ";
+    put32(16);
+    put16(1);          // PCM
+    put16(2);          // stereo
+    put32(44100);      // frames per second
+    put32(44100 * 4);  // bytes per second
+    put16(4);          // bytes per frame
+    put16(16);         // bits per sample
+    wav += "data";
+    put32(bytes);
+    for (uint32_t i = 0; i < frames * 2; ++i) put16(static_cast<uint16_t>(level));
+    return wav;
+}
+
+void useOverlayProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1024, 768, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+ScratchDir::ScratchDir() {
+    char pattern[] = "/tmp/wobbler-scratch-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        ADD_FAILURE() << "ScratchDir: cannot make a folder from " << pattern;
+        return;
+    }
+    root_ = pattern;
+    std::filesystem::create_directory(root_ / "data");
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(root_);
+}
+
+ScratchDir::~ScratchDir() {
+    if (root_.empty()) return;
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(root_);
+}
+
+void ScratchDir::write(const std::string &name, const std::string &contents) const {
+    std::ofstream(root_ / name, std::ios::binary) << contents;
+}
+
+void ScratchDir::remove(const std::string &name) const {
+    std::filesystem::remove(root_ / name);
+}
+
 // Leaks inside the system libraries (X11, Mesa, SDL, D-Bus) are not ours to fix.
 extern "C" const char *__lsan_default_suppressions() {
     return "leak:libX11\nleak:libxcb\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:libLLVM\n"
            "leak:_dri.so\nleak:libSDL\nleak:libdbus-1.so\nleak:libasound\nleak:libpulse\n";
 }
 
-extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+extern "C" const char *__ubsan_default_options() {
+    return "print_stacktrace=1:halt_on_error=1";
+}
 
 namespace {
 // Tests never need a real sound device; a test that listens sets its own driver first.

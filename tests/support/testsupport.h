@@ -1,7 +1,9 @@
 // testsupport.h -- shared test fixtures: a real GL window, fixture files, captured output
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 // Opens (once per process) a real 1024 x 768 OpenGL window through SDL, as the
@@ -22,3 +24,28 @@ void beginCaptureStdout();
 std::string endCaptureStdout();
 void beginCaptureStderr();
 std::string endCaptureStderr();
+
+// A WAV of `frames` stereo frames in the mixer device's own format (44100 Hz,
+// signed 16-bit), every sample `level`, so the mixer plays it back unchanged.
+std::string constantWav(uint32_t frames, int16_t level);
+
+// Sets the overlay's projection: x 0 to 1024 to the right, y 0 to 768 downwards,
+// with the modelview matrix selected and reset.
+void useOverlayProjection();
+
+// A throw-away working directory holding an empty data/: the game reads every
+// asset relative to the working directory. The old one comes back at the end.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir &) = delete;
+    ScratchDir &operator=(const ScratchDir &) = delete;
+
+    void write(const std::string &name, const std::string &contents) const;
+    void remove(const std::string &name) const;
+    std::filesystem::path path(const std::string &name) const { return root_ / name; }
+
+private:
+    std::filesystem::path root_, old_;
+};
