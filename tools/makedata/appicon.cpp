@@ -92,15 +92,6 @@ std::array<uint8_t, side * side> quantise(const Canvas &canvas) {
     return indices;
 }
 
-void put16(std::string &out, uint32_t v) {
-    out += static_cast<char>(v & 0xff);
-    out += static_cast<char>((v >> 8) & 0xff);
-}
-void put32(std::string &out, uint32_t v) {
-    put16(out, v & 0xffff);
-    put16(out, v >> 16);
-}
-
 constexpr uint32_t infoHeaderBytes = 40;
 constexpr uint32_t paletteBytes = 16 * 4;
 constexpr uint32_t pixelBytes = side * side / 2;  // rows of 16 bytes need no padding

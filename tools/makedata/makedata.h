@@ -19,5 +19,9 @@ void makeSceneTextures(const std::string &dir);  // talo, beach, button .tga
 // Writes an uncompressed TGA (depth 8, 24 or 32; pixels in file order, BGR(A)).
 void writeTga(const std::string &path, int width, int height, int depth,
               const std::vector<uint8_t> &pixels);
+// Append little-endian 16- and 32-bit fields, as WAV, BMP and ICO headers hold them.
+void put16(std::string &out, uint32_t v);
+void put32(std::string &out, uint32_t v);
+
 // Writes bytes to a file; the generator stops with a message when it cannot.
 void writeFile(const std::string &path, const std::string &bytes);

@@ -124,15 +124,6 @@ Samples useBlip() {
     return s;
 }
 
-void put16(std::string &out, uint32_t v) {
-    out += static_cast<char>(v & 0xff);
-    out += static_cast<char>((v >> 8) & 0xff);
-}
-void put32(std::string &out, uint32_t v) {
-    put16(out, v & 0xffff);
-    put16(out, v >> 16);
-}
-
 // A mono 16-bit PCM WAV.
 void writeWav(const std::string &path, const Samples &s) {
     const uint32_t dataBytes = static_cast<uint32_t>(s.size() * 2);
