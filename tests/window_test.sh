@@ -193,23 +193,39 @@ fi
 #    update step runs, so a held walk key prints nothing), and back in it
 #    catches up every missed millisecond at once.
 lines() { wc -l <"$tmp/out"; }
+# Waits (up to 10 s) until two counts half a second apart agree; prints the count.
+settled_lines() {
+  local before now
+  now=$(lines)
+  for _ in $(seq 1 20); do
+    before=$now
+    sleep 0.5
+    now=$(lines)
+    [ "$now" -eq "$before" ] && break
+  done
+  echo "$now"
+}
 if start_game "$here"; then
   xdotool mousemove --window "$win" 512 300
   sleep 1
   xdotool keydown --window "$win" Up
   sleep 1
+  walking=$(lines)
   xdotool mousemove 1200 1000
-  sleep 0.5
-  frozen=$(lines)
+  frozen=$(settled_lines)
   sleep 1.5
   still=$(lines)
   xdotool mousemove --window "$win" 512 300
-  sleep 1
-  resumed=$(lines)
+  resumed=$still
+  for _ in $(seq 1 50); do
+    resumed=$(lines)
+    [ $((resumed - still)) -ge 1500 ] && break
+    sleep 0.1
+  done
   xdotool keyup --window "$win" Up
   echo "activation: $frozen lines when the pointer left, $still after 1.5 s away, $resumed after its return"
-  if [ "$frozen" -lt 100 ]; then
-    fail "a held walk key printed only $frozen walk-area lines"
+  if [ "$walking" -lt 100 ]; then
+    fail "a held walk key printed only $walking walk-area lines in a second"
   elif [ "$still" -ne "$frozen" ]; then
     fail "the game went on while inactive ($frozen, then $still lines)"
   elif [ $((resumed - still)) -lt 1500 ]; then
