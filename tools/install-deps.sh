@@ -7,8 +7,8 @@ packages=(
   libsdl1.2-compat-dev libsdl-mixer1.2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libx11-dev
-  libfreetype-dev fonts-dejavu-core
-  xvfb xauth xdotool imagemagick x11-apps
+  libfreetype-dev fonts-dejavu-core zlib1g-dev
+  xvfb xauth xdotool imagemagick x11-apps x11-utils gawk
 )
 
 missing=()
