@@ -19,7 +19,8 @@ std::set<std::string> filesIn(const std::string &dir) {
         while (dirent *e = readdir(d)) {
             const std::string name = e->d_name;
             struct stat st {};
-            if (stat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.insert(name);
+            if (stat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                names.insert(name);
         }
         closedir(d);
     }

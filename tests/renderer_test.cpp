@@ -18,7 +18,6 @@
 #include "objectdrawer.h"
 #include "testsupport.h"
 
-
 namespace {
 
 // One texture fixture: a uniformly filled image of the given depth, so that

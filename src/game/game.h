@@ -2,6 +2,7 @@
 #pragma once
 
 #include <SDL/SDL.h>
+
 #include <cstdint>
 
 // Non-zero ends the main loop (Escape, or the window closed).
