@@ -116,6 +116,7 @@ TEST_P(TgaFixture, ReadsOrRefusesAsItsHeaderSays) {
     if (!file.loads) {
         EXPECT_EQ(block, nullptr);
         free(block);
+        expectNoLeaks();
         return;
     }
     ASSERT_NE(block, nullptr);
@@ -124,6 +125,7 @@ TEST_P(TgaFixture, ReadsOrRefusesAsItsHeaderSays) {
     EXPECT_GE(malloc_usable_size(block), expected);
     EXPECT_EQ(std::string(reinterpret_cast<char *>(block), expected), pixels);
     free(block);
+    expectNoLeaks();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TgaFixture, testing::Range<size_t>(0, tgaFiles().size()),

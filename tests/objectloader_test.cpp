@@ -318,6 +318,7 @@ TEST_P(DamagedModel, LoadsDrawsAndFreesSafely) {
     drawObject(model);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     freeObject(model);
+    expectNoLeaks();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedModel, testing::Range<size_t>(0, damagedFiles().size()),

@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 bool openGLWindow(int width, int height) {
     static bool open = false;
     if (open) return true;
@@ -60,6 +64,12 @@ void beginCaptureStderr() {
 std::string endCaptureStderr() {
     fflush(stderr);
     return testing::internal::GetCapturedStderr();
+}
+
+void expectNoLeaks() {
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks: see LeakSanitizer's report above";
+#endif
 }
 
 std::string constantWav(uint32_t frames, int16_t level) {
@@ -126,6 +136,13 @@ void ScratchDir::remove(const std::string &name) const {
 extern "C" const char *__lsan_default_suppressions() {
     return "leak:libX11\nleak:libxcb\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:libLLVM\n"
            "leak:_dri.so\nleak:libSDL\nleak:libdbus-1.so\nleak:libasound\nleak:libpulse\n";
+}
+
+// At exit, LeakSanitizer's stop-the-world pass over a process with GL and SDL
+// threads now and then crashes its own tracer; the leak checks run inside the
+// tests instead (expectNoLeaks).
+extern "C" const char *__asan_default_options() {
+    return "leak_check_at_exit=0";
 }
 
 extern "C" const char *__ubsan_default_options() {

@@ -25,6 +25,12 @@ std::string endCaptureStdout();
 void beginCaptureStderr();
 std::string endCaptureStderr();
 
+// Fails the calling test when the leak checker finds blocks that nothing
+// points at any more. The test programs skip the check at exit (a GL process
+// has threads that make it unreliable there), so the tests of the code that
+// owns memory, the loaders, call this after freeing what they loaded.
+void expectNoLeaks();
+
 // A WAV of `frames` stereo frames in the mixer device's own format (44100 Hz,
 // signed 16-bit), every sample `level`, so the mixer plays it back unchanged.
 std::string constantWav(uint32_t frames, int16_t level);
