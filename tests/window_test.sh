@@ -93,6 +93,16 @@ expect_clean_end() {
 geometry() { xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' '; }
 
 shot() { xwd -silent -id "$win" | convert xwd:- "$1"; }
+# Takes a picture once the game has drawn into its window: text in the panel
+# (start-up under the sanitizers on a busy machine takes a while), at most 20 s.
+drawn_shot() {
+  for _ in $(seq 1 40); do
+    shot "$1"
+    [ "$(band_colours "$1" 618 768)" -ge 8 ] && return 0
+    sleep 0.5
+  done
+}
+
 # Distinct colours in a band of a picture, given in the overlay's 1024 x 768
 # rows: the 3D scene above the panel (0-600) or the panel with its text (618-768).
 band_colours() {
@@ -141,13 +151,12 @@ fi
 # 4. A resize keeps every texture and glyph: the picture at the new size is
 #    drawn, and back at the first size it is the picture of before.
 if start_game "$here"; then
-  sleep 2
-  shot "$tmp/before.png"
+  drawn_shot "$tmp/before.png"
   first=$win
   resize_to 800 600
-  shot "$tmp/small.png"
+  drawn_shot "$tmp/small.png"
   resize_to 1024 768
-  shot "$tmp/after.png"
+  drawn_shot "$tmp/after.png"
   # Opening the mode again at the same depth keeps the window and its context.
   [ "$win" = "$first" ] && pass "the resized window is the same window" ||
     fail "the resize replaced the window ($first, now $win)"
