@@ -16,6 +16,16 @@
 
 namespace {
 
+// The game's start item, then the box emptied through its pick-up verb.
+void startAndEmptyTheBox() {
+    clearTimers();
+    addInventoryItem(itemSausage);
+    closeObject = 0;
+    inventoryMode = 0;
+    action = verbPickUp;
+    actionFunction();
+}
+
 TEST(Inventory, TheGameStartsWithTheSausage) {
     beginCaptureStdout();
     initGame();
@@ -51,13 +61,8 @@ TEST(Inventory, AFullInventoryStoresAndPrintsNothing) {
 }
 
 TEST(Inventory, TheBoxAddsFourLinesAndTheStripStillCountsOne) {
-    clearTimers();
     beginCaptureStdout();
-    addInventoryItem(itemSausage);
-    closeObject = 0;
-    inventoryMode = 0;
-    action = verbPickUp;
-    actionFunction();
+    startAndEmptyTheBox();
     EXPECT_EQ(endCaptureStdout(), "3\n1\n2\n4\n5\n");
     EXPECT_EQ(itemCount, 1);
 }
@@ -199,13 +204,8 @@ TEST_F(Strip, ACountBeyondTheSlotsStopsAtTheLastSlot) {
 }
 
 TEST_F(Strip, AfterTheBoxStillOneIcon) {
-    clearTimers();
     beginCaptureStdout();
-    addInventoryItem(itemSausage);
-    closeObject = 0;
-    inventoryMode = 0;
-    action = verbPickUp;
-    actionFunction();
+    startAndEmptyTheBox();
     endCaptureStdout();
     glClear(GL_COLOR_BUFFER_BIT);
     drawInventory();

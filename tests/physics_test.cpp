@@ -92,6 +92,17 @@ protected:
         calculatePhysicsAt(lastTick + ms);
         return endCaptureStdout();
     }
+    // Runs ms steps one call at a time; the lowest and highest waddle angle seen.
+    std::pair<float, float> swingOver(int ms, std::string *printed = nullptr) {
+        float low = 0, high = 0;
+        for (int step = 0; step < ms; step++) {
+            const std::string out = run(1);
+            if (printed) *printed += out;
+            low = std::min(low, hero->rotY);
+            high = std::max(high, hero->rotY);
+        }
+        return {low, high};
+    }
     int32_t mapPnpolyAt(float x, float y, std::string *printed = nullptr) {
         beginCaptureStdout();
         int32_t allowed = mapPnpoly(&x, &y);
@@ -179,12 +190,7 @@ TEST_F(Physics, ForwardWalkAtHeadingZeroGoesTowardsMinusY) {
 
 TEST_F(Physics, WalkingWaddleSwingsBetweenTenDegrees) {
     moveForward = 1;
-    float low = 0, high = 0;
-    for (int ms = 0; ms < 1000; ms++) {
-        run(1);
-        low = std::min(low, hero->rotY);
-        high = std::max(high, hero->rotY);
-    }
+    const auto [low, high] = swingOver(1000);
     EXPECT_GT(high, 10.0f);
     EXPECT_LT(high, 10.04f);
     EXPECT_LT(low, -10.0f);
@@ -195,13 +201,8 @@ TEST_F(Physics, LeftTurnFor450MillisecondsTurnsNinetyDegrees) {
     rotateActor = 1;
     hero->x = 1;
     hero->y = 1;
-    float low = 0, high = 0;
     std::string printed;
-    for (int ms = 0; ms < 450; ms++) {
-        printed += run(1);
-        low = std::min(low, hero->rotY);
-        high = std::max(high, hero->rotY);
-    }
+    const auto [low, high] = swingOver(450, &printed);
     EXPECT_NEAR(hero->rotZ, 90.0f, 1e-3);
     EXPECT_GT(high, 5.0f);
     EXPECT_LE(high, 5.02f);
@@ -222,12 +223,7 @@ TEST_F(Physics, RightTurnLowersTheHeading) {
 TEST_F(Physics, TurningWhileWalkingKeepsTheSmallSwing) {
     rotateActor = 1;
     moveForward = 1;
-    float low = 0, high = 0;
-    for (int ms = 0; ms < 2000; ms++) {
-        run(1);
-        low = std::min(low, hero->rotY);
-        high = std::max(high, hero->rotY);
-    }
+    const auto [low, high] = swingOver(2000);
     EXPECT_GT(high, 5.0f);
     EXPECT_LT(high, 5.06f);
     EXPECT_LT(low, -5.0f);
