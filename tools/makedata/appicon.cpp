@@ -140,8 +140,10 @@ std::string bitmap(const std::array<uint8_t, side * side> &indices, bool withMas
     put16(out, 4);  // bits per pixel
     put32(out, 0);  // no compression
     put32(out, withMask ? pixelBytes + maskBytes : pixelBytes);
-    put32(out, 2835);  // 72 dpi
-    put32(out, 2835);
+    // 72 dpi for the BMP; an icon's resolution fields must stay zero.
+    const uint32_t pelsPerMetre = withMask ? 0 : 2835;
+    put32(out, pelsPerMetre);
+    put32(out, pelsPerMetre);
     put32(out, 16);
     put32(out, 0);
     for (const int colour : palette) {
