@@ -130,6 +130,9 @@ TEST(AppIconData, IcoHoldsOne32By32FourBitImageWithAMatchingMask) {
     EXPECT_EQ(le32(ico, offset + 8), 64u);
     EXPECT_EQ(le16(ico, offset + 14), 4u);
     EXPECT_EQ(le32(ico, offset + 16), 0u);
+    // An icon's bitmap leaves the resolution at zero; readers warn otherwise.
+    EXPECT_EQ(le32(ico, offset + 24), 0u);
+    EXPECT_EQ(le32(ico, offset + 28), 0u);
 
     // The same picture as the window icon, with the mask clear exactly on the figure.
     ASSERT_EQ(bmp.size(), 14u + 40 + 64 + 512);

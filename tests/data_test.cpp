@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -13,14 +14,17 @@
 
 namespace {
 
-std::set<std::string> filesIn(const std::string &dir) {
+// Every regular file under dir, by its path relative to dir (the icon sizes live in a subfolder).
+std::set<std::string> filesIn(const std::string &dir, const std::string &prefix = "") {
     std::set<std::string> names;
     if (DIR *d = opendir(dir.c_str())) {
         while (dirent *e = readdir(d)) {
             const std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
             struct stat st {};
-            if (stat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                names.insert(name);
+            if (stat((dir + "/" + name).c_str(), &st) != 0) continue;
+            if (S_ISREG(st.st_mode)) names.insert(prefix + name);
+            if (S_ISDIR(st.st_mode)) names.merge(filesIn(dir + "/" + name, prefix + name + "/"));
         }
         closedir(d);
     }
@@ -40,6 +44,10 @@ TEST(ShippedData, RegeneratesByteForByte) {
     const std::string out = writeFixture("regenerated", "");
     std::remove(out.c_str());
     ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    struct RemoveAtEnd {
+        std::string dir;
+        ~RemoveAtEnd() { std::filesystem::remove_all(dir); }
+    } removeAtEnd{out};
     const std::string command = std::string(WOBBLER_MAKEDATA) + " " + out;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

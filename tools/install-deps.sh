@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
-# install-deps.sh -- installs the Debian packages that building, playing and testing need, when missing
+# install-deps.sh -- installs the Debian packages of a set, when missing:
+#   play  building and playing the game
+#   test  that and everything the tools and the tests need (the default)
+# Usage: install-deps.sh [play|test]
 set -euo pipefail
+
+set_name=${1:-test}
+case $set_name in
+  play | test) ;;
+  *)
+    echo "install-deps: unknown set \"$set_name\" (play or test)" >&2
+    exit 2
+    ;;
+esac
 
 packages=(
   build-essential cmake pkg-config
   libsdl1.2-compat-dev libsdl-mixer1.2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+)
+if [ "$set_name" = test ]; then
+  packages+=(
   libgtest-dev libx11-dev
   libfreetype-dev fonts-dejavu-core zlib1g-dev
   xvfb xauth xdotool imagemagick x11-apps x11-utils
-)
+  # installing and packaging: validators, the .deb, the Windows icon resource
+  desktop-file-utils appstream appstream-util man-db file dpkg-dev fakeroot
+  binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 icoutils
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

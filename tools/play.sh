@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWOBBLER_TESTS=OFF
+bash tools/install-deps.sh play
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWOBBLER_TESTS=OFF -DWOBBLER_TOOLS=OFF
 cmake --build build -j"$(nproc)" --target wobbler
 exec ./build/wobbler

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh test
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DWOBBLER_SANITIZE=ON
 cmake --build build-test -j"$(nproc)"
 

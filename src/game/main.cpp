@@ -3,6 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "fontengine.h"
 #include "game.h"
@@ -12,6 +16,54 @@
 #include "renderer.h"
 #include "sound.h"
 #include "speech.h"
+
+// Where data/ lies when the working directory has none; the build fixes both:
+// the installed folder, and the way there from the installed program's folder.
+#ifndef WOBBLER_DATA_DIR
+#define WOBBLER_DATA_DIR ""
+#endif
+#ifndef WOBBLER_DATA_FROM_PROGRAM
+#define WOBBLER_DATA_FROM_PROGRAM ""
+#endif
+
+namespace {
+
+// Every asset is read as data/... relative to the working directory. Started
+// from anywhere else (a desktop menu, another folder), the game moves into the
+// first folder that holds a data/: beside the program (the build tree links the
+// checkout's there), the installed layout seen from the program (wherever the
+// prefix was moved), then the folder fixed at build time. Says where it looked
+// and returns false when there is none.
+bool findDataFolder(const char *programArg) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_directory("data", error)) return true;
+
+    std::vector<fs::path> places = {fs::current_path(error)};
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error && programArg && fs::path(programArg).has_parent_path())
+        program = fs::absolute(programArg, error);
+    if (!program.empty()) {
+        places.push_back(program.parent_path());
+        if (*WOBBLER_DATA_FROM_PROGRAM)
+            places.push_back(program.parent_path() / WOBBLER_DATA_FROM_PROGRAM);
+    }
+    if (*WOBBLER_DATA_DIR) places.push_back(WOBBLER_DATA_DIR);
+
+    std::string looked;
+    for (const fs::path &place : places) {
+        const fs::path data = (place / "data").lexically_normal();
+        if (fs::is_directory(data, error)) {
+            fs::current_path(place, error);
+            if (!error) return true;
+        }
+        looked += (looked.empty() ? "" : ", ") + data.string();
+    }
+    fprintf(stderr, "findDataFolder: no data folder for the game; looked in %s\n", looked.c_str());
+    return false;
+}
+
+}  // namespace
 
 namespace {
 
@@ -139,5 +191,6 @@ int SDL_main(int, char **) {
 
 // SDL 1.2 renames main only on some platforms; here the program enters itself.
 int main(int argc, char **argv) {
+    if (!findDataFolder(argc > 0 ? argv[0] : nullptr)) Quit(1);
     return SDL_main(argc, argv);
 }

@@ -1,7 +1,14 @@
-// appicon.cpp -- the program's 32 x 32, 16-colour icon: wobbler.ico and the window's wobbler.bmp
+// appicon.cpp -- the program's 32 x 32, 16-colour icon (wobbler.ico, the window's wobbler.bmp)
+// and the same art drawn afresh at every desktop icon size (icons/wobbler-N.png)
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -34,9 +41,34 @@ constexpr std::array<int, 16> palette = {
     0x8a98a8,  // eye shade
 };
 
+// Paints shapes laid out on the 32 x 32 grid onto a canvas of any size, so each
+// size is drawn from the outlines themselves instead of stretching pixels.
+struct ScaledCanvas {
+    Canvas canvas;
+    double k;  // canvas pixels per grid unit
+
+    explicit ScaledCanvas(int size) : canvas(size), k(size / double(side)) {}
+
+    Shape toCanvas(const Shape &shape) const {
+        const double s = k;
+        return [shape, s](Vec p) { return shape(p * (1 / s)) * s; };
+    }
+    Paint toCanvas(const Paint &paint) const {
+        const double s = k;
+        return [paint, s](Vec p) { return paint(p * (1 / s)); };
+    }
+    void fill(const Shape &shape, const Paint &paint) {
+        canvas.fill(toCanvas(shape), toCanvas(paint));
+    }
+    void fillOutlined(const Shape &shape, const Paint &paint, Colour rim, double width) {
+        // Below a pixel an outline blurs into what it should set apart.
+        canvas.fillOutlined(toCanvas(shape), toCanvas(paint), rim, std::max(width * k, 0.8));
+    }
+};
+
 // Wobbler himself, round and a little too warm: body, feet, eyes, a grin and a drop of sweat.
-Canvas drawWobbler() {
-    Canvas c(side);
+Canvas drawWobbler(int size) {
+    ScaledCanvas c(size);
     const Colour outline = rgb(palette[1]);
     for (const double x : {10.5, 21.5})
         c.fillOutlined(ellipse({x, 27.5}, 5, 2.6),
@@ -67,7 +99,7 @@ Canvas drawWobbler() {
         unite(circle({27.5, 6.5}, 2.4), polygon({{25.3, 5.6}, {27.5, 1}, {29.7, 5.6}}));
     c.fillOutlined(drop, flat(rgb(palette[10])), outline, 0.8);
     c.fill(circle({26.8, 6}, 0.8), flat(rgb(palette[11])));
-    return c;
+    return c.canvas;
 }
 
 // Each pixel takes the nearest palette colour; pixels the shapes barely touch stay background.
@@ -108,8 +140,10 @@ std::string bitmap(const std::array<uint8_t, side * side> &indices, bool withMas
     put16(out, 4);  // bits per pixel
     put32(out, 0);  // no compression
     put32(out, withMask ? pixelBytes + maskBytes : pixelBytes);
-    put32(out, 2835);  // 72 dpi
-    put32(out, 2835);
+    // 72 dpi for the BMP; an icon's resolution fields must stay zero.
+    const uint32_t pelsPerMetre = withMask ? 0 : 2835;
+    put32(out, pelsPerMetre);
+    put32(out, pelsPerMetre);
     put32(out, 16);
     put32(out, 0);
     for (const int colour : palette) {
@@ -136,10 +170,64 @@ std::string bitmap(const std::array<uint8_t, side * side> &indices, bool withMas
     return out;
 }
 
+// The PNG chunk's length, type, data and the CRC over type and data.
+void appendChunk(std::string &png, const char *type, const std::string &data) {
+    auto be32 = [&png](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xff);
+    };
+    be32(static_cast<uint32_t>(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    png += body;
+    be32(static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef *>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// A straight-alpha RGBA PNG of the canvas. Edge pixels keep their true colour:
+// the canvas holds it premultiplied over black.
+void writePng(const std::string &path, const Canvas &canvas) {
+    const int size = canvas.size;
+    std::string raw;
+    for (int y = 0; y < size; ++y) {
+        raw += '\0';  // no filter
+        for (int x = 0; x < size; ++x) {
+            const double *px = canvas.pixel(x, y);
+            const double a = std::clamp(px[3], 0.0, 1.0);
+            for (int i = 0; i < 3; ++i) {
+                const double c = a > 0 ? std::clamp(px[i] / a, 0.0, 1.0) : 0.0;
+                raw += static_cast<char>(std::lround(c * 255));
+            }
+            raw += static_cast<char>(std::lround(a * 255));
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef *>(&packed[0]), &packedSize,
+                  reinterpret_cast<const Bytef *>(raw.data()), static_cast<uLong>(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        std::fprintf(stderr, "writePng: cannot compress %s\n", path.c_str());
+        std::exit(1);
+    }
+    packed.resize(packedSize);
+
+    std::string header;
+    for (int i = 0; i < 2; ++i)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += static_cast<char>((size >> shift) & 0xff);
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits per channel, RGBA
+    std::string png = "\x89PNG\r\n\x1a\n";
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", "");
+    writeFile(path, png);
+}
+
+// The desktop's icon theme sizes.
+constexpr std::array<int, 6> pngSizes = {16, 32, 48, 64, 128, 256};
+
 }  // namespace
 
 void makeAppIcon(const std::string &dir) {
-    const auto indices = quantise(drawWobbler());
+    const auto indices = quantise(drawWobbler(side));
 
     const std::string image = bitmap(indices, true);
     std::string ico;
@@ -162,4 +250,9 @@ void makeAppIcon(const std::string &dir) {
     put32(bmp, 0);
     put32(bmp, 14 + infoHeaderBytes + paletteBytes);
     writeFile(dir + "/wobbler.bmp", bmp + dib);
+
+    // Anti-aliased and in full colour: a desktop draws these beside other programs' icons.
+    mkdir((dir + "/icons").c_str(), 0755);
+    for (const int size : pngSizes)
+        writePng(dir + "/icons/wobbler-" + std::to_string(size) + ".png", drawWobbler(size));
 }

@@ -9,7 +9,7 @@
 void makeIcons(const std::string &dir);    // wand, hat, rubbersausage, car, mini .tga
 void makeFont(const std::string &dir);     // Font.tga
 void makeSounds(const std::string &dir);   // aani2, aani4, aani5 .wav
-void makeAppIcon(const std::string &dir);  // wobbler.ico and wobbler.bmp: 32 x 32, 16 colours
+void makeAppIcon(const std::string &dir);  // wobbler.ico, wobbler.bmp (32 x 32, 16 colours), icons/*.png
 
 // The world (models.cpp, outlines.cpp, scenetextures.cpp).
 void makeModels(const std::string &dir);         // the ten .fm1 models

@@ -1,0 +1,325 @@
+#!/usr/bin/env bash
+# install_test.sh -- the game installed like any other: cmake --install into a scratch prefix,
+# the validators on what it installs, the desktop entry's launcher and the built game started
+# away from the checkout, no data anywhere, and the .deb installed into a scratch root
+# Usage: install_test.sh WOBBLER-BINARY   (working directory: the checkout; needs an X display)
+set -uo pipefail
+
+game=$(realpath "$1")
+build=${WOBBLER_BUILD_DIR:-$(dirname "$game")}
+checkout=$PWD
+if [ -z "${DISPLAY:-}" ]; then
+  echo "install_test: no X display (run it under xvfb-run)"
+  exit 1
+fi
+[ -d "$checkout/data" ] || { echo "install_test: no data/ in $checkout"; exit 1; }
+for tool in cmake cpack desktop-file-validate appstreamcli appstream-util man dpkg-deb fakeroot \
+  xdotool xwd convert compare identify; do
+  command -v "$tool" >/dev/null || { echo "install_test: $tool is missing"; exit 1; }
+done
+
+. "$(dirname "$0")/support/gamepreload.sh"
+preload=$(game_preload "$game")
+
+tmp=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+# Read from the build's cache, so the test follows whatever the build was configured with.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+version=$(cached CMAKE_PROJECT_VERSION)
+app_id=io.github.wobbleradventure.wobbler
+
+# ---- the game under X ----
+
+# Waits for the game's window; sets win.
+find_window() {
+  win=
+  for _ in $(seq 1 300); do
+    win=$(xdotool search --onlyvisible --name '^Wobbler adventure$' 2>/dev/null | tail -n 1)
+    [ -n "$win" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  return 1
+}
+
+# Distinct colours in a band of rows (the 3D scene is rows 0-600, the panel 618-768).
+band_colours() {
+  convert "$1" -crop "1024x$(($3 - $2))+0+$2" +repage -format '%k' info:
+}
+
+# A picture once the game has drawn text into its panel, 20 s at most.
+drawn_shot() {
+  for _ in $(seq 1 40); do
+    xwd -silent -id "$win" | convert xwd:- "$1"
+    [ "$(band_colours "$1" 618 768)" -ge 8 ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# Waits for the game to end by itself; sets status (124 when it had to be killed).
+wait_game() {
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    wait "$pid"
+    status=124
+  else
+    wait "$pid"
+    status=$?
+  fi
+  pid=
+}
+
+# Runs a started game (pid set, output in $tmp/$name.out and .err) to its first frame,
+# takes $tmp/$name.png and ends it with Escape; checks the frame has text and a
+# textured scene, and the end status 0.
+play_first_frame() {
+  local name=$1 what=$2
+  if ! find_window; then
+    fail "$what: no window titled \"Wobbler adventure\""
+    tail -n 5 "$tmp/$name.err"
+    wait_game
+    return 1
+  fi
+  if ! drawn_shot "$tmp/$name.png"; then
+    fail "$what: no text in the panel after 20 s"
+  fi
+  [ -n "${FD_CHECK:-}" ] && $FD_CHECK
+  xdotool key --window "$win" Escape
+  wait_game
+  local scene
+  scene=$(band_colours "$tmp/$name.png" 0 600)
+  if [ "$status" -ne 0 ]; then
+    fail "$what: status $status after Escape"
+    tail -n 5 "$tmp/$name.err"
+    return 1
+  elif [ "$scene" -lt 1000 ]; then
+    fail "$what: the scene has $scene colours, no textures"
+    return 1
+  fi
+  pass "$what: first frame with text and a textured scene ($scene colours), status 0 on Escape"
+}
+
+# Pixels of the scene band that differ from the reference picture.
+changed_from_reference() {
+  compare -metric AE -fuzz 3% "$tmp/reference.png[1024x600+0+0]" "$1[1024x600+0+0]" null: 2>&1 |
+    awk '{ printf "%d", $1 }'
+}
+same_as_reference() {
+  local changed
+  changed=$(changed_from_reference "$tmp/$1.png")
+  if [ "$changed" -le 6144 ]; then
+    pass "$2: the house as in the checkout ($changed scene pixels differ)"
+  else
+    fail "$2: $changed scene pixels differ from the house in the checkout"
+    cp "$tmp/reference.png" "$tmp/$1.png" "${INSTALL_TEST_SHOTS:-$tmp}/" 2>/dev/null
+  fi
+}
+
+# 1. The reference: the built game started in the checkout.
+(cd "$checkout" && LD_PRELOAD=$preload exec "$game") >"$tmp/reference.out" 2>"$tmp/reference.err" &
+pid=$!
+play_first_frame reference "the built game in the checkout" || {
+  echo "install_test: no reference picture, nothing to compare"
+  exit 1
+}
+
+# 2. cmake --install into a scratch prefix: everything in its place.
+prefix=$tmp/prefix
+if ! cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
+  fail "cmake --install --prefix $prefix"
+  cat "$tmp/install.log"
+fi
+desktop=$prefix/share/applications/$app_id.desktop
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+manpage=$prefix/share/man/man6/wobbler.6.gz
+missing=0
+for f in games/wobbler share/games/wobbler/data/Font.tga share/games/wobbler/data/wobbler.bmp \
+  share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml share/man/man6/wobbler.6.gz \
+  share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$app_id.png; do
+  [ -e "$prefix/$f" ] || { fail "not installed: $f"; missing=1; }
+done
+[ -x "$prefix/games/wobbler" ] || fail "games/wobbler is not a program"
+# The installed data/ is what the game reads, the same files as the checkout's.
+if diff -r -x icons -x wobbler.ico "$checkout/data" "$prefix/share/games/wobbler/data" >"$tmp/diff"; then
+  [ -e "$prefix/share/games/wobbler/data/icons" ] && fail "the desktop icons went into data/ too"
+  [ "$missing" -eq 0 ] && pass "cmake --install: program, data/, desktop entry, metainfo, manual page, 6 icons"
+else
+  fail "the installed data/ differs from the checkout's"
+  head -n 5 "$tmp/diff"
+fi
+
+# 3. The validators, quiet on everything installed.
+validate() {
+  local what=$1
+  shift
+  if "$@" >"$tmp/validator" 2>&1 && ! grep -qv -e '^✔ Validation was successful' -e ': OK$' "$tmp/validator"; then
+    pass "$what: $(tr '\n' ' ' <"$tmp/validator")"
+  else
+    fail "$what:"
+    cat "$tmp/validator"
+  fi
+}
+validate "desktop-file-validate" desktop-file-validate "$desktop"
+validate "appstreamcli validate --pedantic" appstreamcli validate --no-net --pedantic "$metainfo"
+validate "appstream-util validate-relax" appstream-util validate-relax --nonet "$metainfo"
+# Typesets the page and keeps only what groff warns of.
+man_warnings() {
+  LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$1" 2>&1 >/dev/null
+}
+validate "man --warnings" man_warnings "$manpage"
+grep -q '>language-profanity<\|"language-profanity"' "$metainfo" ||
+  fail "the metainfo's content rating says nothing of the crude language"
+man_text=$(MANWIDTH=100 man -l "$manpage" 2>/dev/null)
+for section in KEYS FILES 'EXIT STATUS'; do
+  grep -q "^$section" <<<"$man_text" || fail "the manual page has no $section section"
+done
+grep -qF "$prefix/share/games/wobbler/data" <<<"$man_text" ||
+  fail "the manual page does not name the installed data folder"
+
+# 4. The icons: each size drawn from the program icon's art, with crisp edges.
+#    Scaled to a common size (32, or 16 for the smallest) a size must look like
+#    the 16-colour icon; a stretched smaller picture would have blurred edges,
+#    many more half-covered pixels along the outline than one pixel's width.
+convert "$checkout/data/wobbler.bmp" -filter box -resize 16x16 "$tmp/program16.png"
+for size in 16 32 48 64 128 256; do
+  png=$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png
+  [ -e "$png" ] || continue
+  got=$(identify -format '%wx%h %[channels]' "$png")
+  if [ "$got" != "${size}x$size srgba" ]; then
+    fail "icon $size: $got, not ${size}x$size with alpha"
+    continue
+  fi
+  if [ "$size" -eq 16 ]; then against=$tmp/program16.png; at=16; else against=$checkout/data/wobbler.bmp; at=32; fi
+  rmse=$(convert "$png" -background black -flatten -filter box -resize "${at}x$at" png:- |
+    compare -metric RMSE - "$against" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  # The share of half-covered pixels times the size: about the outline's length in sizes.
+  edge=$(convert "$png" -alpha extract -fx 'u>0.02&&u<0.98' -format "%[fx:mean*$size]" info:)
+  if awk -v r="$rmse" -v e="$edge" 'BEGIN { exit !(r < 0.1 && e < 6) }'; then
+    pass "icon $size: like the program icon (RMSE $rmse), crisp (edge $edge)"
+  else
+    fail "icon $size: RMSE $rmse against the program icon (at most 0.1), edge $edge (at most 6)"
+  fi
+done
+
+# 5. The desktop entry's launcher, started from /: the installed game finds its
+#    data, standard output goes to /dev/null, standard error is kept.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+eval "launcher=($exec_line)"
+launch_fds() {
+  out_fd=$(readlink "/proc/$pid/fd/1")
+  err_fd=$(readlink "/proc/$pid/fd/2")
+}
+out_fd=
+err_fd=
+FD_CHECK=launch_fds
+(cd / && LD_PRELOAD=$preload exec "${launcher[@]}") >"$tmp/launcher.out" 2>"$tmp/launcher.err" &
+pid=$!
+if play_first_frame launcher "the desktop entry's launcher from /"; then
+  same_as_reference launcher "the desktop entry's launcher from /"
+fi
+FD_CHECK=
+if [ "$out_fd" = /dev/null ] && [ "$err_fd" = "$tmp/launcher.err" ] && [ ! -s "$tmp/launcher.out" ]; then
+  pass "the launcher: standard output to /dev/null, standard error kept ($err_fd)"
+else
+  fail "the launcher: standard output to $out_fd, standard error to $err_fd"
+fi
+
+# 6. The built game started from an empty folder: the checkout's data, and its
+#    standard output stays where it was.
+mkdir -p "$tmp/elsewhere"
+(cd "$tmp/elsewhere" && LD_PRELOAD=$preload exec "$game") >"$tmp/elsewhere.out" 2>"$tmp/elsewhere.err" &
+pid=$!
+if play_first_frame elsewhere "the built game from an empty folder"; then
+  same_as_reference elsewhere "the built game from an empty folder"
+  grep -qx 'Closing game' "$tmp/elsewhere.out" ||
+    fail "the built game from an empty folder: no \"Closing game\" on standard output"
+fi
+
+# 7. No data anywhere: the program alone in a folder, started from another.
+fixed=$(cached CMAKE_INSTALL_PREFIX)/$(cached WOBBLER_INSTALL_DATADIR)/data
+mkdir -p "$tmp/lonely/bin" "$tmp/lonely/run"
+cp "$game" "$tmp/lonely/bin/wobbler"
+if [ -d "$fixed" ]; then
+  echo "install_test: $fixed exists on this machine: the game finds it, so the no-data case is not run"
+else
+  (cd "$tmp/lonely/run" && LD_PRELOAD=$preload exec "$tmp/lonely/bin/wobbler") \
+    >"$tmp/lonely.out" 2>"$tmp/lonely.err" &
+  pid=$!
+  wait_game
+  line=$(grep '^findDataFolder: ' "$tmp/lonely.err")
+  expected="findDataFolder: no data folder for the game; looked in $tmp/lonely/run/data, $tmp/lonely/bin/data, $tmp/lonely/share/games/wobbler/data, $fixed"
+  if [ "$status" -eq 1 ] && [ "$line" = "$expected" ]; then
+    pass "no data anywhere: status 1 and \"$line\""
+  else
+    fail "no data anywhere: status $status, standard error:"
+    cat "$tmp/lonely.err"
+  fi
+fi
+
+# 8. The .deb: its control fields and files, installed with dpkg into a scratch
+#    root that knows this system's packages, so its dependencies must be met here.
+if ! (cd "$build" && cpack -G DEB -B "$tmp/package") >"$tmp/cpack.log" 2>&1; then
+  fail "cpack -G DEB"
+  tail -n 20 "$tmp/cpack.log"
+fi
+deb=$(ls "$tmp"/package/*.deb 2>/dev/null | head -n 1)
+if [ -n "$deb" ]; then
+  field() { dpkg-deb -f "$deb" "$1"; }
+  fields="Package=$(field Package) Version=$(field Version) Section=$(field Section) Architecture=$(field Architecture)"
+  if [ "$fields" = "Package=wobbler Version=$version Section=games Architecture=$(dpkg --print-architecture)" ]; then
+    pass "the .deb: $fields"
+  else
+    fail "the .deb: $fields"
+  fi
+  depends=$(field Depends)
+  # Worked out from the shared libraries: SDL, SDL_mixer and the C library at least.
+  for dep in 'libsdl1\.2' 'libsdl-mixer1\.2' 'libc6'; do
+    grep -qE "(^|[,|] *)$dep[^ ,]* " <<<"$depends" || fail "the .deb's Depends ($depends) names no $dep"
+  done
+  pass "the .deb's Depends: $depends"
+  dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$tmp/files"
+  for f in /usr/games/wobbler /usr/share/games/wobbler/data/Font.tga /usr/share/applications/$app_id.desktop \
+    /usr/share/metainfo/$app_id.metainfo.xml /usr/share/man/man6/wobbler.6.gz \
+    /usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$app_id.png; do
+    grep -qx "$f" "$tmp/files" || fail "the .deb holds no $f"
+  done
+  grep -v '^/usr/' "$tmp/files" | grep -qv '^/$' && fail "the .deb installs outside /usr"
+
+  root=$tmp/root
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+  cp /var/lib/dpkg/status "$root/var/lib/dpkg/status"
+  if fakeroot dpkg --root="$root" --force-not-root --log=/dev/null -i "$deb" >"$tmp/dpkg.log" 2>&1; then
+    pass "dpkg -i into a scratch root: $(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Package} ${Version} ${Status}' wobbler)"
+  else
+    fail "dpkg -i into a scratch root:"
+    grep -v 'files list file for package' "$tmp/dpkg.log" | tail -n 20
+  fi
+  grep -qF "Exec=sh -c \"exec '/usr/games/wobbler' >/dev/null\"" "$root/usr/share/applications/$app_id.desktop" ||
+    fail "the packaged desktop entry does not start /usr/games/wobbler"
+  (cd / && LD_PRELOAD=$preload exec "$root/usr/games/wobbler") >"$tmp/package.out" 2>"$tmp/package.err" &
+  pid=$!
+  if play_first_frame package "the packaged game from /"; then
+    same_as_reference package "the packaged game from /"
+  fi
+fi
+
+echo "install_test: $failures failure(s)"
+[ "$failures" -eq 0 ]
