@@ -1,0 +1,40 @@
+// main.cpp -- fm1tool: import, export and check the game's models and walk areas
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fm1tool.h"
+
+namespace {
+
+int usage() {
+    fprintf(stderr,
+            "usage: fm1tool import IN.obj|IN.gltf|IN.glb OUT.fm1 [--textured]\n"
+            "       fm1tool export IN.fm1 OUT.obj [--textured]   (writes OUT.mtl beside it)\n"
+            "       fm1tool check FILE.fm1|FILE.crd [--textured]\n"
+            "       fm1tool scene house|beach|bank|island        (run beside data/)\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    std::vector<std::string> args;
+    bool textured = false;
+    for (int k = 1; k < argc; ++k) {
+        const std::string arg = argv[k];
+        if (arg == "--textured")
+            textured = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            return usage();
+        else
+            args.push_back(arg);
+    }
+    if (args.empty()) return usage();
+    const std::string &command = args[0];
+    if (command == "import" && args.size() == 3) return importModel(args[1], args[2], textured);
+    if (command == "export" && args.size() == 3) return exportModel(args[1], args[2], textured);
+    if (command == "check" && args.size() == 2) return checkFile(args[1], textured);
+    if (command == "scene" && args.size() == 2 && !textured) return checkScene(args[1]);
+    return usage();
+}
