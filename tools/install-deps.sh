@@ -8,6 +8,7 @@ packages=(
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libx11-dev
   libfreetype-dev fonts-dejavu-core zlib1g-dev
+  libassimp-dev
   xvfb xauth xdotool imagemagick x11-apps x11-utils
 )
 

@@ -11,10 +11,10 @@
 
 namespace {
 
-// Triangulate and add face normals where a mesh has none, and nothing else: the steps that
-// join, sort or split vertices would merge or reorder the corners the model is made of.
-constexpr unsigned importSteps =
-    aiProcess_Triangulate | aiProcess_GenNormals | aiProcess_ValidateDataStructure;
+// Triangulate and nothing else: the steps that join, sort or split vertices would merge or
+// reorder the corners the model is made of, and assimp's normal generation shares normals
+// between faces that share indexed vertices, where a missing normal here means the face's own.
+constexpr unsigned importSteps = aiProcess_Triangulate | aiProcess_ValidateDataStructure;
 
 // What the game's own models use where the source says nothing.
 constexpr ModelMaterial defaultMaterial{{{0.8f, 0.8f, 0.8f, 1.0f}}, {{0.0f, 0.0f, 0.0f, 1.0f}}};
@@ -79,10 +79,16 @@ struct PartBuilder {
         open = true;
         haveCurrent = false;
     }
-    void addTriangle(ModelTriangle triangle, const ModelMaterial &material) {
+    bool anyMaterial = false;  // set once the model has its first material line
+
+    // sourceDefault: the source named no material (an OBJ before its first usemtl); such
+    // triangles keep the colour the game has current, as a viewer gives them its own.
+    void addTriangle(ModelTriangle triangle, const ModelMaterial &material, bool sourceDefault) {
         if (!open) startPart();
         ToolPart *part = &model.parts.back();
-        if (!haveCurrent || !sameMaterial(current, material)) {
+        if (sourceDefault && !anyMaterial) {
+            triangle.material = noMaterial;
+        } else if (!haveCurrent || !sameMaterial(current, material)) {
             if (part->materials.size() == size_t(maxMaterials)) {
                 ++notes.splitParts;
                 startPart();
@@ -92,6 +98,7 @@ struct PartBuilder {
             part->materials.push_back(material);
             current = material;
             haveCurrent = true;
+            anyMaterial = true;
         } else {
             triangle.material = noMaterial;
         }
@@ -100,7 +107,7 @@ struct PartBuilder {
 };
 
 void addMesh(const aiMesh *mesh, const aiMatrix4x4 &place, const ModelMaterial &material,
-             bool textured, PartBuilder &builder) {
+             bool sourceDefault, bool textured, PartBuilder &builder) {
     // Normals turn with the inverse transpose; a mirroring placement turns the winding over.
     aiMatrix3x3 normalTurn(place);
     const bool mirrored = normalTurn.Determinant() < 0;
@@ -141,22 +148,24 @@ void addMesh(const aiMesh *mesh, const aiMatrix4x4 &place, const ModelMaterial &
                 }
             }
         }
-        builder.addTriangle(triangle, material);
+        builder.addTriangle(triangle, material, sourceDefault);
     }
 }
 
 void addNode(const aiScene *scene, const aiNode *node, const aiMatrix4x4 &parent, bool textured,
-             const std::vector<ModelMaterial> &materials, PartBuilder &builder) {
+             const std::vector<ModelMaterial> &materials, const std::vector<bool> &sourceDefaults,
+             PartBuilder &builder) {
     const aiMatrix4x4 place = parent * node->mTransformation;
     if (node->mNumMeshes > 0) {
         builder.open = false;  // every node with meshes starts a part of its own
         for (unsigned k = 0; k < node->mNumMeshes; ++k) {
             const aiMesh *mesh = scene->mMeshes[node->mMeshes[k]];
-            addMesh(mesh, place, materials.at(mesh->mMaterialIndex), textured, builder);
+            addMesh(mesh, place, materials.at(mesh->mMaterialIndex),
+                    sourceDefaults.at(mesh->mMaterialIndex), textured, builder);
         }
     }
     for (unsigned k = 0; k < node->mNumChildren; ++k)
-        addNode(scene, node->mChildren[k], place, textured, materials, builder);
+        addNode(scene, node->mChildren[k], place, textured, materials, sourceDefaults, builder);
 }
 
 }  // namespace
@@ -169,15 +178,22 @@ int importModel(const std::string &in, const std::string &out, bool textured) {
         return 1;
     }
     std::vector<ModelMaterial> materials;
-    for (unsigned k = 0; k < scene->mNumMaterials; ++k)
+    std::vector<bool> sourceDefaults;
+    for (unsigned k = 0; k < scene->mNumMaterials; ++k) {
         materials.push_back(materialOf(scene->mMaterials[k]));
-    if (materials.empty()) materials.push_back(defaultMaterial);
+        sourceDefaults.push_back(scene->mMaterials[k]->GetName() ==
+                                 aiString(AI_DEFAULT_MATERIAL_NAME));
+    }
+    if (materials.empty()) {
+        materials.push_back(defaultMaterial);
+        sourceDefaults.push_back(true);
+    }
 
     ToolModel model;
     model.textured = textured;
     ImportNotes notes;
     PartBuilder builder{model, notes};
-    addNode(scene, scene->mRootNode, aiMatrix4x4(), textured, materials, builder);
+    addNode(scene, scene->mRootNode, aiMatrix4x4(), textured, materials, sourceDefaults, builder);
     // Parts whose meshes held no triangles have nothing to draw.
     std::vector<ToolPart> kept;
     for (ToolPart &part : model.parts)
