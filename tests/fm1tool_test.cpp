@@ -824,6 +824,48 @@ TEST(Fm1ToolCheckSummary, ACleanModelGetsItsCountsAndBounds) {
         EXPECT_NE(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
 }
 
+// --- refusals ----------------------------------------------------------------------------------
+
+struct Refusal {
+    const char *name;
+    const char *file, *text;
+    const char *arguments;
+    int status;
+    const char *says;
+    const char *notWritten;  // the output the command must not leave behind
+};
+
+const Refusal refusals[] = {
+    {"ExportOfADamagedModel", "damaged.fm1", "1\n1\n0 0 1\n0 0\n", "export damaged.fm1 out.obj", 1,
+     "damaged.fm1:4: error: a vertex needs 3 numbers", "out.obj"},
+    {"ImportOfAMissingFile", "other.obj", "", "import missing.obj out.fm1", 1,
+     "importModel: missing.obj", "out.fm1"},
+    {"ImportOfNoTriangles", "line.obj", "v 0 0 0\nv 1 0 0\nl 1 2\n", "import line.obj out.fm1", 1,
+     "line.obj holds no triangles", "out.fm1"},
+    {"CheckOfAnotherKind", "notes.txt", "1\n", "check notes.txt", 2, "not a .fm1 or .crd file", ""},
+    {"UnknownScene", "a.txt", "", "scene voyage", 2, "no walk area in scene \"voyage\"", ""},
+    {"UnknownOption", "a.txt", "", "check a.fm1 --smooth", 2, "usage: fm1tool", ""},
+};
+
+class Fm1ToolRefuses : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Fm1ToolRefuses, SaysWhyAndWritesNothing) {
+    const Refusal &c = GetParam();
+    ScratchDir dir;
+    dir.write(c.file, c.text);
+    const ToolRun run = fm1tool(c.arguments, dir.path(""));
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    if (*c.notWritten) {
+        EXPECT_FALSE(fs::exists(dir.path(c.notWritten)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fm1ToolRefuses, testing::ValuesIn(refusals),
+                         [](const testing::TestParamInfo<Refusal> &info) {
+                             return std::string(info.param.name);
+                         });
+
 // --- the scene check ---------------------------------------------------------------------------
 
 // A copy of the shipped data, whose beach outline the case replaces.
