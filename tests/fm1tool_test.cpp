@@ -333,9 +333,13 @@ TEST_P(ObjRoundTrip, KeepsTrianglesCornersNormalsAndColours) {
     expectSameTriangles(source.triangles, drawnTriangles(model), true, "the .fm1");
     freeObject(model);
 
+    // A textured model's picture, under the model's name, is what a viewer should lay on it.
+    dir.write("model.tga", "");
     run = fm1tool("export model.fm1 back.obj" + flag, dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
     expectSameTriangles(source.triangles, readObj(dir.path("back.obj")), true, "the OBJ");
+    EXPECT_EQ(readText(dir.path("back.mtl")).find("map_Kd model.tga\n") != std::string::npos,
+              textured);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ObjRoundTrip, testing::Values(false, true),

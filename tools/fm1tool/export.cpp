@@ -47,6 +47,21 @@ int exportModel(const std::string &in, const std::string &out, bool textured) {
     std::filesystem::path mtlPath = objPath;
     mtlPath.replace_extension(".mtl");
 
+    // A textured model names no texture; the game's own sit beside their models under the
+    // same name (talo.fm1, talo.tga), and a viewer shows one when the MTL names it.
+    std::string texture;
+    if (model.textured) {
+        std::filesystem::path image(in);
+        image.replace_extension(".tga");
+        std::error_code failed;
+        if (std::filesystem::exists(image, failed))
+            texture =
+                std::filesystem::relative(std::filesystem::absolute(image),
+                                          std::filesystem::absolute(objPath).parent_path(), failed)
+                    .string();
+        if (failed) texture.clear();
+    }
+
     // The drawing colour carries over from one triangle to the next, and from part to part,
     // until a material line changes it; OBJ's usemtl does the same.
     std::map<MaterialKey, std::string> names;
@@ -72,6 +87,7 @@ int exportModel(const std::string &in, const std::string &out, bool textured) {
                     mtl += "Ks" + numbers(m.specular.data(), 3) + "\n";
                     mtl += "d " + formatFloat(m.ambientDiffuse[3]) + "\n";
                     mtl += "illum 2\n";
+                    if (!texture.empty()) mtl += "map_Kd " + texture + "\n";
                     if (m.specular[3] != 1.0f) ++specularAlphas;
                 }
                 faces += "usemtl " + found->second + "\n";
@@ -106,6 +122,7 @@ int exportModel(const std::string &in, const std::string &out, bool textured) {
     }
     printf("%s, %s: %zu parts, %zu triangles, %zu materials\n", objPath.c_str(), mtlPath.c_str(),
            model.parts.size(), triangles, names.size());
+    if (!texture.empty()) printf("  texture %s\n", texture.c_str());
     if (specularAlphas)
         printf("  %d materials have a specular alpha other than 1, which OBJ cannot hold\n",
                specularAlphas);
