@@ -382,6 +382,32 @@ TEST(Fm1ToolImport, MakesUnitNormalsWhereMissingAndTriangulatesPolygons) {
         << run.output;
 }
 
+// --y-up: glTF, and Blender's OBJ by default, have +Y up where the game has +Z up.
+TEST(Fm1ToolImport, YUpStandsTheSourceUprightAndExportLaysItBack) {
+    ScratchDir dir;
+    dir.write("up.obj", "v 1 2 3\nv 4 5 6\nv 0 5 -1\nvn 0 1 0\nf 1//1 2//1 3//1\n");
+    ToolRun run = fm1tool("import up.obj up.fm1 --y-up", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    Model model = load(dir.path("up.fm1"), false);
+    ASSERT_EQ(model.partCount, 1);
+    ASSERT_EQ(model.parts[0].triangleCount, 1);
+    const V3 upright[] = {{1, -3, 2}, {4, -6, 5}, {0, 1, 5}};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(model.parts[0].triangles[0].corners[c].vertex, upright[c]) << c;
+        EXPECT_EQ(model.parts[0].triangles[0].corners[c].normal, (V3{0, 0, 1})) << c;
+    }
+    freeObject(model);
+    run = fm1tool("export up.fm1 back.obj --y-up", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<Triangle> back = readObj(dir.path("back.obj"));
+    ASSERT_EQ(back.size(), 1u);
+    const V3 source[] = {{1, 2, 3}, {4, 5, 6}, {0, 5, -1}};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(back[0].corners[c].vertex, source[c]) << c;
+        EXPECT_EQ(back[0].corners[c].normal, (V3{0, 1, 0})) << c;
+    }
+}
+
 // --- glTF to .fm1, drawn ---------------------------------------------------------------------
 
 // A glTF scene with a placement hierarchy: a coloured cube turned about a slanted axis, and a

@@ -39,7 +39,7 @@ struct Pool {
 
 }  // namespace
 
-int exportModel(const std::string &in, const std::string &out, bool textured) {
+int exportModel(const std::string &in, const std::string &out, bool textured, bool yUp) {
     ToolModel model;
     if (!readFm1(in, textured, model)) return 1;
 
@@ -93,7 +93,12 @@ int exportModel(const std::string &in, const std::string &out, bool textured) {
                 faces += "usemtl " + found->second + "\n";
             }
             faces += "f";
-            for (const ModelCorner &corner : triangle.corners) {
+            for (ModelCorner corner : triangle.corners) {
+                if (yUp) {
+                    // The game's +Z up becomes +Y up: (x, y, z) becomes (x, z, -y).
+                    corner.vertex = {corner.vertex[0], corner.vertex[2], -corner.vertex[1]};
+                    corner.normal = {corner.normal[0], corner.normal[2], -corner.normal[1]};
+                }
                 const size_t v = positions.add("v", corner.vertex);
                 const size_t n = normals.add("vn", corner.normal);
                 if (model.textured)

@@ -28,9 +28,10 @@ bool readFm1(const std::string &path, bool textured, ToolModel &model);
 // model breaks the format's limits.
 bool writeFm1(const std::string &path, const ToolModel &model);
 
-// The commands; each returns the program's exit status.
-int importModel(const std::string &in, const std::string &out, bool textured);
-int exportModel(const std::string &in, const std::string &out, bool textured);
+// The commands; each returns the program's exit status. yUp: the OBJ or glTF side has +Y up,
+// where the game has +Z up.
+int importModel(const std::string &in, const std::string &out, bool textured, bool yUp);
+int exportModel(const std::string &in, const std::string &out, bool textured, bool yUp);
 int checkFile(const std::string &path, bool textured);
 int checkScene(const std::string &name);
 

@@ -170,7 +170,7 @@ void addNode(const aiScene *scene, const aiNode *node, const aiMatrix4x4 &parent
 
 }  // namespace
 
-int importModel(const std::string &in, const std::string &out, bool textured) {
+int importModel(const std::string &in, const std::string &out, bool textured, bool yUp) {
     Assimp::Importer importer;
     const aiScene *scene = importer.ReadFile(in, importSteps);
     if (!scene || !scene->mRootNode) {
@@ -193,7 +193,11 @@ int importModel(const std::string &in, const std::string &out, bool textured) {
     model.textured = textured;
     ImportNotes notes;
     PartBuilder builder{model, notes};
-    addNode(scene, scene->mRootNode, aiMatrix4x4(), textured, materials, sourceDefaults, builder);
+    // A quarter turn about X stands a +Y-up source upright: (x, y, z) becomes (x, -z, y).
+    // Written out, so that no rounding of a cosine leaves dust where a coordinate was 0.
+    const aiMatrix4x4 upright =
+        yUp ? aiMatrix4x4(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1) : aiMatrix4x4();
+    addNode(scene, scene->mRootNode, upright, textured, materials, sourceDefaults, builder);
     // Parts whose meshes held no triangles have nothing to draw.
     std::vector<ToolPart> kept;
     for (ToolPart &part : model.parts)

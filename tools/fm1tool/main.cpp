@@ -13,20 +13,24 @@ namespace {
 
 int usage() {
     fprintf(stderr,
-            "usage: fm1tool import IN.obj|IN.gltf|IN.glb OUT.fm1 [--textured]\n"
-            "       fm1tool export IN.fm1 OUT.obj [--textured]   (writes OUT.mtl beside it)\n"
+            "usage: fm1tool import IN.obj|IN.gltf|IN.glb OUT.fm1 [--textured] [--y-up]\n"
+            "       fm1tool export IN.fm1 OUT.obj [--textured] [--y-up]   (writes OUT.mtl too)\n"
             "       fm1tool check FILE.fm1|FILE.crd [--textured]\n"
-            "       fm1tool scene house|beach|bank|island        (run beside data/)\n");
+            "       fm1tool scene house|beach|bank|island   (run beside data/)\n"
+            "  --y-up: the other file has +Y up (glTF's rule, Blender's OBJ default); the game\n"
+            "          has +Z up\n");
     return 2;
 }
 
 int run(int argc, char **argv) {
     std::vector<std::string> args;
-    bool textured = false;
+    bool textured = false, yUp = false;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         if (arg == "--textured")
             textured = true;
+        else if (arg == "--y-up")
+            yUp = true;
         else if (arg.size() > 1 && arg[0] == '-')
             return usage();
         else
@@ -34,10 +38,12 @@ int run(int argc, char **argv) {
     }
     if (args.empty()) return usage();
     const std::string &command = args[0];
-    if (command == "import" && args.size() == 3) return importModel(args[1], args[2], textured);
-    if (command == "export" && args.size() == 3) return exportModel(args[1], args[2], textured);
-    if (command == "check" && args.size() == 2) return checkFile(args[1], textured);
-    if (command == "scene" && args.size() == 2 && !textured) return checkScene(args[1]);
+    if (command == "import" && args.size() == 3)
+        return importModel(args[1], args[2], textured, yUp);
+    if (command == "export" && args.size() == 3)
+        return exportModel(args[1], args[2], textured, yUp);
+    if (command == "check" && args.size() == 2 && !yUp) return checkFile(args[1], textured);
+    if (command == "scene" && args.size() == 2 && !textured && !yUp) return checkScene(args[1]);
     return usage();
 }
 
