@@ -854,6 +854,24 @@ TEST(Fm1ToolCheckSummary, ACleanModelGetsItsCountsAndBounds) {
         EXPECT_NE(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
 }
 
+TEST(Fm1ToolCheckSummary, AnOutlineGetsItsCountsBoundsAndShape) {
+    ScratchDir dir;
+    dir.write("beach.crd", "5\n-7 -14\n8 -14\n8 5\n0 9\n-7 5\n");
+    dir.write("box.crd", "4\n0 0\n10 10\n10 0\n0 10\n");
+    ToolRun run = fm1tool("check beach.crd", dir.path(""));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("beach.crd: 5 vertices read, 5 used by the game, bounds x -7 to 8, "
+                              "y -14 to 9, area 315 (counter-clockwise)"),
+              std::string::npos)
+        << run.output;
+    // A bow tie: its two halves cancel out, and the game's even-odd test sees two triangles.
+    run = fm1tool("check box.crd", dir.path(""));
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (const char *says :
+         {"box.crd: warning: edges 0-1 and 2-3 cross", "box.crd: error: the outline has no area"})
+        EXPECT_NE(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
+}
+
 // --- refusals ----------------------------------------------------------------------------------
 
 struct Refusal {

@@ -70,8 +70,10 @@ struct Findings {
     std::string notes;
     void note(const std::string &what) { notes += name + ": " + what + "\n"; }
     void summariseKinds() {
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) {
+            // Findings about the whole file come after those about its lines.
+            return (a.first > 0 ? a.first : INT_MAX) < (b.first > 0 ? b.first : INT_MAX);
+        });
         if (report)
             for (const auto &line : lines) *report += line.second;
         lines.clear();
@@ -150,6 +152,8 @@ public:
     void run() {
         long partCount = 0;
         if (!count("part count", maxParts, partCount)) return;
+        if (partCount == 0)
+            f_.warning(lines_[0].number, "empty model", "the model has no parts: it draws nothing");
         for (long p = 0; p < partCount; ++p)
             if (!part(p)) return;
         if (next_ < lines_.size())
@@ -344,9 +348,10 @@ private:
         for (size_t p = 0; p < partSizes_.size() && p < 8; ++p)
             sizes += std::string(p ? ", " : "") + std::to_string(partSizes_[p]);
         if (partSizes_.size() > 8) sizes += ", ...";
-        f_.note(std::to_string(partCount) + " parts (" + sizes + " triangles), " +
-                std::to_string(triangles) + " triangles, " + std::to_string(materialLines) +
-                " material lines, " + (textured_ ? "textured" : "untextured"));
+        if (!sizes.empty()) sizes = " (" + sizes + " triangles)";
+        f_.note(std::to_string(partCount) + " parts" + sizes + ", " + std::to_string(triangles) +
+                " triangles, " + std::to_string(materialLines) + " material lines, " +
+                (textured_ ? "textured" : "untextured"));
         if (triangles > 0) f_.note("bounds " + vertices_.text(3));
         if (textured_ && triangles > 0) f_.note("texture coordinates " + texCoords_.text(2, st));
         f_.note(std::to_string(nonUnit_) + " normals not of unit length, " +
@@ -416,9 +421,11 @@ CheckResult checkCrdText(const std::string &name, const std::string &text, std::
 
     const std::string base = std::filesystem::path(name).filename().string();
     int32_t used = int32_t(std::max(0L, std::min(written, long(INT32_MAX))));
+    bool known = false;
     for (const OutlineCount &o : outlineCounts)
         if (base == o.file) {
             used = o.count;
+            known = true;
             if (written != o.count)
                 f.error(1, "the file says " + std::to_string(written) +
                                " vertices, the game uses " + std::to_string(o.count) + " for " +
@@ -481,6 +488,8 @@ CheckResult checkCrdText(const std::string &name, const std::string &text, std::
                       "the game reads only the first " + std::to_string(used) + " vertices");
     }
 
+    // An outline the game does not read is taken as the file holds it.
+    if (!known) used = int32_t(vertices.size());
     // The shape: the game tests against all `used` vertices, zeros where the file had none.
     std::vector<std::array<double, 2>> shape = vertices;
     shape.resize(size_t(used), {0.0, 0.0});
@@ -508,9 +517,10 @@ CheckResult checkCrdText(const std::string &name, const std::string &text, std::
         }
     if (shape.size() < 3 || std::fabs(area) < 1e-9)
         f.error(0, "the outline has no area: it holds no point");
-    f.note(std::to_string(vertices.size()) + " vertices read, " + std::to_string(used) +
-           " used by the game" + (shape.empty() ? "" : ", bounds " + bounds.text(2)) + ", area " +
-           fmt(std::fabs(area)) + (area < 0 ? " (clockwise)" : " (counter-clockwise)"));
+    f.note(std::to_string(vertices.size()) + " vertices read" +
+           (known ? ", " + std::to_string(used) + " used by the game" : std::string()) +
+           (shape.empty() ? "" : ", bounds " + bounds.text(2)) + ", area " + fmt(std::fabs(area)) +
+           (area < 0 ? " (clockwise)" : " (counter-clockwise)"));
     f.summariseKinds();
     return f.result;
 }
