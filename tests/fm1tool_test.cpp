@@ -382,6 +382,30 @@ TEST(Fm1ToolImport, MakesUnitNormalsWhereMissingAndTriangulatesPolygons) {
         << run.output;
 }
 
+// A part holds 128 material lines: an object that changes colour more often goes on in a
+// second part, whose first triangle opens with its material again.
+TEST(Fm1ToolImport, AnObjectWithMoreColourChangesThanAPartHoldsGoesOnInAnotherPart) {
+    ScratchDir dir;
+    dir.write("many.mtl", "newmtl a\nKd 1 0 0\nnewmtl b\nKd 0 0 1\n");
+    std::string obj = "mtllib many.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int t = 0; t < 130; ++t)
+        obj += std::string("usemtl ") + (t % 2 ? "b" : "a") + "\nf 1 2 3\n";
+    dir.write("many.obj", obj);
+    const ToolRun run = fm1tool("import many.obj many.fm1", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("1 parts cut in two"), std::string::npos) << run.output;
+    Model model = load(dir.path("many.fm1"), false);
+    ASSERT_EQ(model.partCount, 2);
+    ASSERT_EQ(model.parts[0].triangleCount, 128);
+    ASSERT_EQ(model.parts[1].triangleCount, 2);
+    EXPECT_EQ(model.parts[1].triangles[0].material, 0);
+    EXPECT_EQ(model.parts[1].triangles[1].material, 1);
+    const std::vector<Triangle> drawn = drawnTriangles(model);
+    for (size_t t = 0; t < drawn.size(); ++t)
+        EXPECT_TRUE(same(drawn[t].colour, t % 2 ? V4{0, 0, 1, 1} : V4{1, 0, 0, 1})) << t;
+    freeObject(model);
+}
+
 // --y-up: glTF, and Blender's OBJ by default, have +Y up where the game has +Z up.
 TEST(Fm1ToolImport, YUpStandsTheSourceUprightAndExportLaysItBack) {
     ScratchDir dir;

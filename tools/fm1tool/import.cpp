@@ -16,7 +16,7 @@ namespace {
 // between faces that share indexed vertices, where a missing normal here means the face's own.
 constexpr unsigned importSteps = aiProcess_Triangulate | aiProcess_ValidateDataStructure;
 
-// What the game's own models use where the source says nothing.
+// Where the source gives no colour: light grey, without the highlight glTF's default lacks too.
 constexpr ModelMaterial defaultMaterial{{{0.8f, 0.8f, 0.8f, 1.0f}}, {{0.0f, 0.0f, 0.0f, 1.0f}}};
 
 struct ImportNotes {
