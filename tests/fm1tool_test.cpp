@@ -1,0 +1,979 @@
+// fm1tool_test.cpp -- the model tool end to end: OBJ and glTF in, OBJ out, the checker's line
+// numbers and the scene check, each through the real fm1tool program and the game's own loader
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "objectdrawer.h"
+#include "objectloader.h"
+#include "testsupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using V2 = std::array<float, 2>;
+using V3 = std::array<float, 3>;
+using V4 = std::array<float, 4>;
+
+struct ToolRun {
+    int status;
+    std::string output;  // standard output and error together
+};
+
+// Runs fm1tool with the given arguments, in dir when one is given.
+ToolRun fm1tool(const std::string &arguments, const fs::path &dir = {}) {
+    std::string command;
+    if (!dir.empty()) command = "cd '" + dir.string() + "' && ";
+    command += std::string("'") + WOBBLER_FM1TOOL + "' " + arguments + " 2>&1";
+    ToolRun run{-1, {}};
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string readText(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game's loader, with its "DEBUG" line and any damage report swallowed; damage is the
+// caller's to look at.
+Model load(const fs::path &path, bool textured, std::string *damage = nullptr) {
+    beginCaptureStdout();
+    beginCaptureStderr();
+    Model model = loadObject(path.c_str(), textured ? 1 : 0);
+    const std::string errors = endCaptureStderr();
+    endCaptureStdout();
+    if (damage) *damage = errors;
+    return model;
+}
+
+bool near(float a, float b) {
+    return std::fabs(a - b) <= 1e-5f * std::max({1.0f, std::fabs(a), std::fabs(b)});
+}
+
+template <size_t N>
+::testing::AssertionResult same(const std::array<float, N> &a, const std::array<float, N> &b) {
+    for (size_t k = 0; k < N; ++k)
+        if (!near(a[k], b[k])) {
+            auto result = ::testing::AssertionFailure();
+            for (size_t j = 0; j < N; ++j) result << a[j] << (j + 1 < N ? " " : " vs ");
+            for (size_t j = 0; j < N; ++j) result << b[j] << (j + 1 < N ? " " : "");
+            return result;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// A triangle as a viewer shows it: its corners and the material in force when it is drawn.
+struct Corner {
+    V3 vertex, normal;
+    V2 texCoord;
+};
+struct Triangle {
+    int group;  // OBJ object or model part
+    std::array<Corner, 3> corners;
+    V4 colour;    // ambient and diffuse, alpha
+    V3 specular;  // OBJ holds no specular alpha
+    bool hasMaterial;
+};
+
+// What the game draws: every triangle with the material left by the last material line.
+std::vector<Triangle> drawnTriangles(const Model &model) {
+    std::vector<Triangle> out;
+    const ModelMaterial *current = nullptr;
+    for (int p = 0; p < model.partCount; ++p) {
+        const ModelPart &part = model.parts[p];
+        for (int t = 0; t < part.triangleCount; ++t) {
+            const ModelTriangle &source = part.triangles[t];
+            if (source.material != noMaterial) current = &part.materials[source.material];
+            Triangle triangle{p, {}, {}, {}, current != nullptr};
+            for (int c = 0; c < 3; ++c)
+                triangle.corners[c] = {source.corners[c].vertex, source.corners[c].normal,
+                                       model.textured ? source.corners[c].texCoord : V2{}};
+            if (current) {
+                triangle.colour = current->ambientDiffuse;
+                triangle.specular = {current->specular[0], current->specular[1],
+                                     current->specular[2]};
+            }
+            out.push_back(triangle);
+        }
+    }
+    return out;
+}
+
+// A small reader of the OBJ the tool writes, standing apart from the importer it feeds:
+// positions, normals, texture coordinates, triangles, objects, usemtl and the MTL's colours.
+std::vector<Triangle> readObj(const fs::path &path) {
+    struct Material {
+        V4 colour{0, 0, 0, 1};
+        V3 specular{0, 0, 0};
+    };
+    std::map<std::string, Material> materials;
+    std::vector<V3> positions, normals;
+    std::vector<V2> texCoords;
+    std::vector<Triangle> out;
+    const Material *current = nullptr;
+    int group = -1;
+    std::istringstream lines(readText(path));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        std::string tag;
+        in >> tag;
+        if (tag == "mtllib") {
+            std::string name;
+            in >> name;
+            std::istringstream mtl(readText(path.parent_path() / name));
+            Material *m = nullptr;
+            while (std::getline(mtl, line)) {
+                std::istringstream mi(line);
+                mi >> tag;
+                if (tag == "newmtl") {
+                    mi >> name;
+                    m = &materials[name];
+                } else if (m && tag == "Kd") {
+                    mi >> m->colour[0] >> m->colour[1] >> m->colour[2];
+                } else if (m && tag == "Ks") {
+                    mi >> m->specular[0] >> m->specular[1] >> m->specular[2];
+                } else if (m && tag == "d") {
+                    mi >> m->colour[3];
+                }
+            }
+        } else if (tag == "v") {
+            V3 v;
+            in >> v[0] >> v[1] >> v[2];
+            positions.push_back(v);
+        } else if (tag == "vn") {
+            V3 v;
+            in >> v[0] >> v[1] >> v[2];
+            normals.push_back(v);
+        } else if (tag == "vt") {
+            V2 v;
+            in >> v[0] >> v[1];
+            texCoords.push_back(v);
+        } else if (tag == "o") {
+            ++group;
+        } else if (tag == "usemtl") {
+            std::string name;
+            in >> name;
+            current = &materials.at(name);
+        } else if (tag == "f") {
+            Triangle t{group, {}, {}, {}, current != nullptr};
+            if (current) t.colour = current->colour, t.specular = current->specular;
+            for (Corner &c : t.corners) {
+                std::string ref;
+                in >> ref;
+                int v = 0, vt = 0, vn = 0;
+                if (std::sscanf(ref.c_str(), "%d/%d/%d", &v, &vt, &vn) != 3) {
+                    vt = 0;
+                    std::sscanf(ref.c_str(), "%d//%d", &v, &vn);
+                }
+                c.vertex = positions.at(size_t(v - 1));
+                c.normal = normals.at(size_t(vn - 1));
+                if (vt > 0) c.texCoord = texCoords.at(size_t(vt - 1));
+            }
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+// The importer hands the game unit normals: a normal written to four decimals comes back
+// pointing the same way at length 1.
+V3 unit(V3 n) {
+    const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (length > 0)
+        for (float &c : n) c /= length;
+    return n;
+}
+
+void expectSameTriangles(const std::vector<Triangle> &want, const std::vector<Triangle> &got,
+                         bool compareGroups, const std::string &what) {
+    ASSERT_EQ(want.size(), got.size()) << what << ": triangle count";
+    for (size_t t = 0; t < want.size(); ++t) {
+        SCOPED_TRACE(what + ": triangle " + std::to_string(t));
+        if (compareGroups) {
+            EXPECT_EQ(want[t].group, got[t].group);
+        }
+        ASSERT_EQ(want[t].hasMaterial, got[t].hasMaterial);
+        if (want[t].hasMaterial) {
+            EXPECT_TRUE(same(want[t].colour, got[t].colour));
+            EXPECT_TRUE(same(want[t].specular, got[t].specular));
+        }
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_TRUE(same(want[t].corners[c].vertex, got[t].corners[c].vertex))
+                << "corner " << c;
+            EXPECT_TRUE(same(unit(want[t].corners[c].normal), got[t].corners[c].normal))
+                << "corner " << c;
+            EXPECT_TRUE(same(want[t].corners[c].texCoord, got[t].corners[c].texCoord))
+                << "corner " << c;
+        }
+    }
+}
+
+std::string text(float value) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%.7g", double(value));
+    return out;
+}
+
+// --- OBJ to .fm1 to OBJ ---------------------------------------------------------------------
+
+// Two objects, three materials switched back and forth, corners that share nothing, normals
+// that are unit but lie along no axis.
+struct ObjSource {
+    std::string obj, mtl;
+    std::vector<Triangle> triangles;
+};
+
+ObjSource makeObj(bool textured) {
+    struct Mat {
+        const char *name;
+        V4 colour;
+        V3 specular;
+    };
+    const Mat mats[] = {{"red", {0.9f, 0.1f, 0.05f, 1.0f}, {0.2f, 0.2f, 0.2f}},
+                        {"blue", {0.1f, 0.2f, 0.8f, 0.5f}, {0.5f, 0.25f, 0.125f}},
+                        {"green", {0.2f, 0.7f, 0.3f, 1.0f}, {0.0f, 0.0f, 0.0f}}};
+    // Object and material of each triangle; -1 keeps the material in force, as OBJ does.
+    const int groups[] = {0, 0, 0, 0, 1, 1, 1};
+    const int uses[] = {0, -1, 1, 0, -1, 0, 2};
+    ObjSource s;
+    for (const Mat &m : mats) {
+        s.mtl += std::string("newmtl ") + m.name + "\nKd " + text(m.colour[0]) + " " +
+                 text(m.colour[1]) + " " + text(m.colour[2]) + "\nKs " + text(m.specular[0]) + " " +
+                 text(m.specular[1]) + " " + text(m.specular[2]) + "\nd " + text(m.colour[3]) +
+                 "\n";
+    }
+    s.obj = "mtllib source.mtl\n";
+    int group = -1, current = -1;
+    for (int t = 0; t < 7; ++t) {
+        if (groups[t] != group) s.obj += "o object" + std::to_string(group = groups[t]) + "\n";
+        if (uses[t] >= 0) s.obj += std::string("usemtl ") + mats[current = uses[t]].name + "\n";
+        Triangle tri{group, {}, mats[current].colour, mats[current].specular, true};
+        std::string face = "f";
+        for (int c = 0; c < 3; ++c) {
+            const float k = float(3 * t + c);
+            Corner &corner = tri.corners[c];
+            corner.vertex = {0.5f * k - 3.25f, std::sin(k) * 2.0f, -0.125f * k};
+            const float length = std::sqrt(1.0f + 4.0f + k * k);
+            corner.normal = {1.0f / length, -2.0f / length, k / length};
+            corner.texCoord = {k / 21.0f, 1.0f - k / 42.0f};
+            s.obj += "v " + text(corner.vertex[0]) + " " + text(corner.vertex[1]) + " " +
+                     text(corner.vertex[2]) + "\n";
+            s.obj += "vn " + text(corner.normal[0]) + " " + text(corner.normal[1]) + " " +
+                     text(corner.normal[2]) + "\n";
+            const std::string n = std::to_string(3 * t + c + 1);
+            if (textured) {
+                s.obj += "vt " + text(corner.texCoord[0]) + " " + text(corner.texCoord[1]) + "\n";
+                face += " " + n + "/" + n + "/" + n;
+            } else {
+                corner.texCoord = {};
+                face += " " + n + "//" + n;
+            }
+            // What the OBJ text says, not what the float held before it was written.
+            for (float &v : corner.vertex) v = std::strtof(text(v).c_str(), nullptr);
+            for (float &v : corner.normal) v = std::strtof(text(v).c_str(), nullptr);
+            for (float &v : corner.texCoord) v = std::strtof(text(v).c_str(), nullptr);
+        }
+        s.obj += face + "\n";
+        for (float &v : tri.colour) v = std::strtof(text(v).c_str(), nullptr);
+        s.triangles.push_back(tri);
+    }
+    return s;
+}
+
+class ObjRoundTrip : public testing::TestWithParam<bool> {};
+
+TEST_P(ObjRoundTrip, KeepsTrianglesCornersNormalsAndColours) {
+    const bool textured = GetParam();
+    const std::string flag = textured ? " --textured" : "";
+    ScratchDir dir;
+    const ObjSource source = makeObj(textured);
+    dir.write("source.obj", source.obj);
+    dir.write("source.mtl", source.mtl);
+
+    ToolRun run = fm1tool("import source.obj model.fm1" + flag, dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("2 parts, 7 triangles, 5 material lines"), std::string::npos)
+        << run.output;
+
+    // The game reads it: one part per object, a material line only where the colour changes.
+    std::string damage;
+    Model model = load(dir.path("model.fm1"), textured, &damage);
+    EXPECT_EQ(damage, "");
+    ASSERT_EQ(model.partCount, 2);
+    ASSERT_EQ(model.parts[0].triangleCount, 4);
+    ASSERT_EQ(model.parts[1].triangleCount, 3);
+    const std::vector<uint8_t> lines[] = {{0, noMaterial, 1, 2}, {0, noMaterial, 1}};
+    for (int p = 0; p < 2; ++p)
+        for (int t = 0; t < model.parts[p].triangleCount; ++t)
+            EXPECT_EQ(model.parts[p].triangles[t].material, lines[p][size_t(t)])
+                << "part " << p << " triangle " << t;
+    expectSameTriangles(source.triangles, drawnTriangles(model), true, "the .fm1");
+    freeObject(model);
+
+    // A textured model's picture, under the model's name, is what a viewer should lay on it.
+    dir.write("model.tga", "");
+    run = fm1tool("export model.fm1 back.obj" + flag, dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    expectSameTriangles(source.triangles, readObj(dir.path("back.obj")), true, "the OBJ");
+    EXPECT_EQ(readText(dir.path("back.mtl")).find("map_Kd model.tga\n") != std::string::npos,
+              textured);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ObjRoundTrip, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return info.param ? "Textured" : "Untextured";
+                         });
+
+// Where the source has no normal, or one of the wrong length, the model gets a unit normal
+// on the side its corners wind counter-clockwise; polygons become triangles fanned from their
+// first corner.
+TEST(Fm1ToolImport, MakesUnitNormalsWhereMissingAndTriangulatesPolygons) {
+    ScratchDir dir;
+    dir.write("flat.obj",
+              "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 0 2 0\nvn 0 0 5\n"
+              "f 1 2 3 4\n"           // a quad without normals: up
+              "f 1//1 4//1 3//1\n");  // a normal of length 5, winding down
+    ToolRun run = fm1tool("import flat.obj flat.fm1", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    Model model = load(dir.path("flat.fm1"), false);
+    ASSERT_EQ(model.partCount, 1);
+    ASSERT_EQ(model.parts[0].triangleCount, 3);
+    const std::array<std::array<V3, 3>, 3> corners = {{{{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}},
+                                                       {{{0, 0, 0}, {2, 2, 0}, {0, 2, 0}}},
+                                                       {{{0, 0, 0}, {0, 2, 0}, {2, 2, 0}}}}};
+    const V3 normals[] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    for (int t = 0; t < 3; ++t)
+        for (int c = 0; c < 3; ++c) {
+            const ModelCorner &corner = model.parts[0].triangles[t].corners[c];
+            EXPECT_TRUE(same(corner.vertex, corners[t][c])) << t << " " << c;
+            EXPECT_TRUE(same(corner.normal, normals[t])) << t << " " << c;
+        }
+    // No usemtl: the triangles keep whatever colour the game has current.
+    EXPECT_EQ(model.parts[0].triangles[0].material, noMaterial);
+    freeObject(model);
+    // And the checker sees that the last one winds against its normal.
+    run = fm1tool("check flat.fm1", dir.path(""));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("flat.fm1:15: warning: the corners wind clockwise"),
+              std::string::npos)
+        << run.output;
+}
+
+// A part holds 128 material lines: an object that changes colour more often goes on in a
+// second part, whose first triangle opens with its material again.
+TEST(Fm1ToolImport, AnObjectWithMoreColourChangesThanAPartHoldsGoesOnInAnotherPart) {
+    ScratchDir dir;
+    dir.write("many.mtl", "newmtl a\nKd 1 0 0\nnewmtl b\nKd 0 0 1\n");
+    std::string obj = "mtllib many.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int t = 0; t < 130; ++t)
+        obj += std::string("usemtl ") + (t % 2 ? "b" : "a") + "\nf 1 2 3\n";
+    dir.write("many.obj", obj);
+    const ToolRun run = fm1tool("import many.obj many.fm1", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("1 parts cut in two"), std::string::npos) << run.output;
+    Model model = load(dir.path("many.fm1"), false);
+    ASSERT_EQ(model.partCount, 2);
+    ASSERT_EQ(model.parts[0].triangleCount, 128);
+    ASSERT_EQ(model.parts[1].triangleCount, 2);
+    EXPECT_EQ(model.parts[1].triangles[0].material, 0);
+    EXPECT_EQ(model.parts[1].triangles[1].material, 1);
+    const std::vector<Triangle> drawn = drawnTriangles(model);
+    for (size_t t = 0; t < drawn.size(); ++t)
+        EXPECT_TRUE(same(drawn[t].colour, t % 2 ? V4{0, 0, 1, 1} : V4{1, 0, 0, 1})) << t;
+    freeObject(model);
+}
+
+// --y-up: glTF, and Blender's OBJ by default, have +Y up where the game has +Z up.
+TEST(Fm1ToolImport, YUpStandsTheSourceUprightAndExportLaysItBack) {
+    ScratchDir dir;
+    dir.write("up.obj", "v 1 2 3\nv 4 5 6\nv 0 5 -1\nvn 0 1 0\nf 1//1 2//1 3//1\n");
+    ToolRun run = fm1tool("import up.obj up.fm1 --y-up", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    Model model = load(dir.path("up.fm1"), false);
+    ASSERT_EQ(model.partCount, 1);
+    ASSERT_EQ(model.parts[0].triangleCount, 1);
+    const V3 upright[] = {{1, -3, 2}, {4, -6, 5}, {0, 1, 5}};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(model.parts[0].triangles[0].corners[c].vertex, upright[c]) << c;
+        EXPECT_EQ(model.parts[0].triangles[0].corners[c].normal, (V3{0, 0, 1})) << c;
+    }
+    freeObject(model);
+    run = fm1tool("export up.fm1 back.obj --y-up", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<Triangle> back = readObj(dir.path("back.obj"));
+    ASSERT_EQ(back.size(), 1u);
+    const V3 source[] = {{1, 2, 3}, {4, 5, 6}, {0, 5, -1}};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(back[0].corners[c].vertex, source[c]) << c;
+        EXPECT_EQ(back[0].corners[c].normal, (V3{0, 1, 0})) << c;
+    }
+}
+
+// --- glTF to .fm1, drawn ---------------------------------------------------------------------
+
+// A glTF scene with a placement hierarchy: a coloured cube turned about a slanted axis, and a
+// wedge without normals under a mirroring, stretching node, both under a moved root.
+struct GltfNode {
+    V3 translation;
+    std::array<float, 4> rotation;  // quaternion x, y, z, w
+    V3 scale;
+    int mesh;  // -1: none
+    std::vector<int> children;
+};
+
+struct GltfPrimitive {
+    std::vector<V3> positions, normals;  // normals empty: none in the file
+    std::vector<V2> texCoords;
+    std::vector<uint16_t> indices;
+    V4 colour;
+};
+
+struct GltfScene {
+    std::vector<GltfPrimitive> meshes;  // one primitive per mesh
+    std::vector<GltfNode> nodes;        // node 0 is the root
+};
+
+GltfScene makeGltfScene() {
+    GltfScene scene;
+    GltfPrimitive cube;
+    // Each face counter-clockwise seen from outside.
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto &face : faces) {
+        V3 p[4];
+        for (int c = 0; c < 4; ++c)
+            p[c] = {face[c] & 1 ? 0.6f : -0.6f, face[c] & 2 ? 0.6f : -0.6f,
+                    face[c] & 4 ? 0.6f : -0.6f};
+        const V3 u{p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const V3 v{p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        V3 n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (float &x : n) x /= l;
+        const uint16_t base = uint16_t(cube.positions.size());
+        for (int c = 0; c < 4; ++c) {
+            cube.positions.push_back(p[c]);
+            cube.normals.push_back(n);
+            cube.texCoords.push_back({float(c & 1), float(c >> 1) * 0.5f});
+        }
+        for (uint16_t i : {0, 1, 2, 0, 2, 3}) cube.indices.push_back(uint16_t(base + i));
+    }
+    cube.colour = {0.9f, 0.3f, 0.1f, 1.0f};
+    GltfPrimitive wedge;
+    wedge.positions = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.0f, 0.5f, -0.5f},
+                       {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {0.0f, 0.5f, 0.5f}};
+    wedge.indices = {0, 2, 1, 3, 4, 5, 0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4, 2, 0, 3, 2, 3, 5};
+    wedge.colour = {0.2f, 0.4f, 0.95f, 1.0f};
+    scene.meshes = {cube, wedge};
+    const float s = std::sin(0.5f), c = std::cos(0.5f), r = 1.0f / std::sqrt(2.0f);
+    scene.nodes = {
+        {{0.0f, -0.2f, 0.0f}, {0, 0, 0, 1}, {1, 1, 1}, -1, {1, 2}},
+        {{-1.3f, 0.0f, 0.0f}, {s * r, s * r, 0, c}, {1, 1, 1}, 0, {}},
+        {{1.4f, 0.3f, 0.2f}, {0, std::sin(0.3f), 0, std::cos(0.3f)}, {-1.0f, 1.5f, 1.0f}, 1, {}},
+    };
+    return scene;
+}
+
+// Writes the scene as name.gltf with its buffer in name.bin.
+void writeGltf(const ScratchDir &dir, const std::string &name, const GltfScene &scene) {
+    std::string bin, views, accessors, meshes;
+    int accessor = 0;
+    auto addView = [&](const void *data, size_t bytes, int count, const char *type,
+                       int componentType, const std::string &extra) {
+        while (bin.size() % 4) bin.push_back('\0');
+        views += std::string(views.empty() ? "" : ",") +
+                 "{\"buffer\":0,\"byteOffset\":" + std::to_string(bin.size()) +
+                 ",\"byteLength\":" + std::to_string(bytes) + "}";
+        bin.append(static_cast<const char *>(data), bytes);
+        accessors += std::string(accessors.empty() ? "" : ",") +
+                     "{\"bufferView\":" + std::to_string(accessor) +
+                     ",\"componentType\":" + std::to_string(componentType) +
+                     ",\"count\":" + std::to_string(count) + ",\"type\":\"" + type + "\"" + extra +
+                     "}";
+        return accessor++;
+    };
+    std::string materials;
+    for (size_t m = 0; m < scene.meshes.size(); ++m) {
+        const GltfPrimitive &p = scene.meshes[m];
+        V3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
+        for (const V3 &v : p.positions)
+            for (int k = 0; k < 3; ++k)
+                low[k] = std::min(low[k], v[k]), high[k] = std::max(high[k], v[k]);
+        const std::string bounds = ",\"min\":[" + text(low[0]) + "," + text(low[1]) + "," +
+                                   text(low[2]) + "],\"max\":[" + text(high[0]) + "," +
+                                   text(high[1]) + "," + text(high[2]) + "]";
+        std::string attributes =
+            "\"POSITION\":" +
+            std::to_string(addView(p.positions.data(), p.positions.size() * 12,
+                                   int(p.positions.size()), "VEC3", 5126, bounds));
+        if (!p.normals.empty())
+            attributes +=
+                ",\"NORMAL\":" + std::to_string(addView(p.normals.data(), p.normals.size() * 12,
+                                                        int(p.normals.size()), "VEC3", 5126, ""));
+        if (!p.texCoords.empty())
+            attributes += ",\"TEXCOORD_0\":" +
+                          std::to_string(addView(p.texCoords.data(), p.texCoords.size() * 8,
+                                                 int(p.texCoords.size()), "VEC2", 5126, ""));
+        const int indices = addView(p.indices.data(), p.indices.size() * 2, int(p.indices.size()),
+                                    "SCALAR", 5123, "");
+        meshes += std::string(m ? "," : "") + "{\"primitives\":[{\"attributes\":{" + attributes +
+                  "},\"indices\":" + std::to_string(indices) +
+                  ",\"material\":" + std::to_string(m) + "}]}";
+        materials += std::string(m ? "," : "") +
+                     "{\"pbrMetallicRoughness\":{\"baseColorFactor\":[" + text(p.colour[0]) + "," +
+                     text(p.colour[1]) + "," + text(p.colour[2]) + "," + text(p.colour[3]) +
+                     "],\"metallicFactor\":0}}";
+    }
+    std::string nodes;
+    for (size_t n = 0; n < scene.nodes.size(); ++n) {
+        const GltfNode &node = scene.nodes[n];
+        nodes += std::string(n ? "," : "") + "{\"translation\":[" + text(node.translation[0]) +
+                 "," + text(node.translation[1]) + "," + text(node.translation[2]) +
+                 "],\"rotation\":[" + text(node.rotation[0]) + "," + text(node.rotation[1]) + "," +
+                 text(node.rotation[2]) + "," + text(node.rotation[3]) + "],\"scale\":[" +
+                 text(node.scale[0]) + "," + text(node.scale[1]) + "," + text(node.scale[2]) + "]";
+        if (node.mesh >= 0) nodes += ",\"mesh\":" + std::to_string(node.mesh);
+        if (!node.children.empty()) {
+            nodes += ",\"children\":[";
+            for (size_t k = 0; k < node.children.size(); ++k)
+                nodes += std::string(k ? "," : "") + std::to_string(node.children[k]);
+            nodes += "]";
+        }
+        nodes += "}";
+    }
+    dir.write(name + ".bin", bin);
+    dir.write(name + ".gltf",
+              "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
+              "\"nodes\":[" +
+                  nodes + "],\"meshes\":[" + meshes + "],\"materials\":[" + materials +
+                  "],\"buffers\":[{\"uri\":\"" + name +
+                  ".bin\",\"byteLength\":" + std::to_string(bin.size()) + "}],\"bufferViews\":[" +
+                  views + "],\"accessors\":[" + accessors + "]}");
+}
+
+// The camera and light both pictures are taken with: the game's own state for models (back
+// faces culled, counter-clockwise fronts, lit, colour from glColor).
+void setUpView() {
+    glViewport(0, 0, 1024, 768);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, 1024.0 / 768.0, 1.0, 50.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0, 0, -5);
+    glRotatef(25, 1, 0, 0);
+    glRotatef(-30, 0, 1, 0);
+    const GLfloat light[] = {1, 2, 3, 0}, white[] = {1, 1, 1, 1}, low[] = {0.2f, 0.2f, 0.2f, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, low);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+std::vector<unsigned char> readFrame() {
+    std::vector<unsigned char> pixels(1024 * 768 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// The source drawn the way a glTF viewer draws it: every node's placement applied by GL on
+// top of its parent's, a mirroring placement turning the front side over, flat normals where
+// the file has none.
+void drawSource(const GltfScene &scene, int index) {
+    const GltfNode &node = scene.nodes[size_t(index)];
+    glPushMatrix();
+    glTranslatef(node.translation[0], node.translation[1], node.translation[2]);
+    const auto &q = node.rotation;
+    const float angle = 2.0f * std::acos(q[3]) * 57.29577951f;
+    const float axis = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+    if (axis > 0) glRotatef(angle, q[0] / axis, q[1] / axis, q[2] / axis);
+    glScalef(node.scale[0], node.scale[1], node.scale[2]);
+    if (node.mesh >= 0) {
+        const GltfPrimitive &p = scene.meshes[size_t(node.mesh)];
+        GLfloat m[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, m);
+        const float det = m[0] * (m[5] * m[10] - m[9] * m[6]) -
+                          m[4] * (m[1] * m[10] - m[9] * m[2]) + m[8] * (m[1] * m[6] - m[5] * m[2]);
+        glFrontFace(det < 0 ? GL_CW : GL_CCW);
+        glColor4f(p.colour[0], p.colour[1], p.colour[2], p.colour[3]);
+        glBegin(GL_TRIANGLES);
+        for (size_t i = 0; i < p.indices.size(); i += 3) {
+            const V3 &a = p.positions[p.indices[i]], &b = p.positions[p.indices[i + 1]],
+                     &c = p.positions[p.indices[i + 2]];
+            const V3 u{b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+                v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const V3 flat{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                          u[0] * v[1] - u[1] * v[0]};
+            for (int k = 0; k < 3; ++k) {
+                const uint16_t index = p.indices[i + size_t(k)];
+                const V3 &n = p.normals.empty() ? flat : p.normals[index];
+                glNormal3f(n[0], n[1], n[2]);
+                glVertex3f(p.positions[index][0], p.positions[index][1], p.positions[index][2]);
+            }
+        }
+        glEnd();
+        glFrontFace(GL_CCW);
+    }
+    for (int child : node.children) drawSource(scene, child);
+    glPopMatrix();
+}
+
+TEST(Fm1ToolImport, AGltfSceneDrawsInTheGameLikeTheSource) {
+    ASSERT_TRUE(openGLWindow());
+    ScratchDir dir;
+    const GltfScene scene = makeGltfScene();
+    writeGltf(dir, "scene", scene);
+    ToolRun run = fm1tool("import scene.gltf scene.fm1", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    std::string damage;
+    Model model = load(dir.path("scene.fm1"), false, &damage);
+    EXPECT_EQ(damage, "");
+    // One part per node that holds a mesh, each opening with its material.
+    ASSERT_EQ(model.partCount, 2);
+    EXPECT_EQ(model.parts[0].triangleCount, 12);
+    EXPECT_EQ(model.parts[1].triangleCount, 8);
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_EQ(model.parts[p].triangles[0].material, 0);
+        for (int t = 1; t < model.parts[p].triangleCount; ++t)
+            EXPECT_EQ(model.parts[p].triangles[t].material, noMaterial);
+        for (int t = 0; t < model.parts[p].triangleCount; ++t)
+            for (const ModelCorner &corner : model.parts[p].triangles[t].corners)
+                EXPECT_NEAR(std::hypot(corner.normal[0], corner.normal[1], corner.normal[2]), 1.0,
+                            1e-5);
+    }
+    EXPECT_TRUE(same(model.parts[1].materials[0].ambientDiffuse, scene.meshes[1].colour));
+
+    setUpView();
+    drawSource(scene, 0);
+    const std::vector<unsigned char> want = readFrame();
+    setUpView();
+    drawObject(model);
+    const std::vector<unsigned char> got = readFrame();
+    freeObject(model);
+
+    // Only edge pixels may come out differently, where a corner moved by a rounding.
+    int drawn = 0, different = 0, orange = 0, blue = 0;
+    for (size_t i = 0; i < want.size(); i += 3) {
+        const bool lit = want[i] + want[i + 1] + want[i + 2] > 0;
+        drawn += lit;
+        orange += want[i] > 2 * want[i + 2] + 20;
+        blue += want[i + 2] > 2 * want[i] + 20;
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(int(want[i + k]) - int(got[i + k])) > 12) {
+                ++different;
+                break;
+            }
+    }
+    EXPECT_GT(orange, 5000) << "the cube does not show in the source picture";
+    EXPECT_GT(blue, 5000) << "the wedge does not show in the source picture";
+    EXPECT_LT(different, drawn / 200) << different << " of " << drawn << " pixels differ";
+
+    // Textured, the cube's coordinates arrive with t counted from the bottom, as GL counts it.
+    run = fm1tool("import scene.gltf textured.fm1 --textured", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("corners had no texture coordinates"), std::string::npos)
+        << "the wedge has none: " << run.output;
+    model = load(dir.path("textured.fm1"), true, &damage);
+    EXPECT_EQ(damage, "");
+    ASSERT_EQ(model.partCount, 2);
+    const GltfPrimitive &cube = scene.meshes[0];
+    for (int t = 0; t < model.parts[0].triangleCount; ++t)
+        for (int c = 0; c < 3; ++c) {
+            const uint16_t index = cube.indices[size_t(3 * t + c)];
+            const V2 want{cube.texCoords[index][0], 1.0f - cube.texCoords[index][1]};
+            EXPECT_TRUE(same(model.parts[0].triangles[t].corners[c].texCoord, want))
+                << t << " " << c;
+        }
+    freeObject(model);
+}
+
+// --- every shipped model ---------------------------------------------------------------------
+
+TEST(Fm1ToolShippedModels, EveryModelExportsAndImportsBackToTheSameModel) {
+    ScratchDir dir;
+    int models = 0;
+    for (const auto &entry : fs::directory_iterator(sourceDir() + "/data")) {
+        if (entry.path().extension() != ".fm1") continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        ++models;
+        // The game knows which models carry texture coordinates; the file reads cleanly only
+        // one way.
+        std::string damage;
+        bool textured = false;
+        Model original = load(entry.path(), false, &damage);
+        if (!damage.empty()) {
+            freeObject(original);
+            textured = true;
+            original = load(entry.path(), true, &damage);
+        }
+        ASSERT_EQ(damage, "") << "the model reads neither as textured nor as untextured";
+        const std::string flag = textured ? " --textured" : "";
+        ToolRun run =
+            fm1tool("export '" + entry.path().string() + "' " + name + ".obj" + flag, dir.path(""));
+        ASSERT_EQ(run.status, 0) << run.output;
+        run = fm1tool("import " + name + ".obj " + name + ".fm1" + flag, dir.path(""));
+        ASSERT_EQ(run.status, 0) << run.output;
+        Model back = load(dir.path(name + ".fm1"), textured, &damage);
+        EXPECT_EQ(damage, "");
+
+        // The same triangles in the same parts, drawn in the same materials; a part without
+        // triangles leaves nothing in an OBJ.
+        int nonEmpty = 0;
+        for (int p = 0; p < original.partCount; ++p)
+            nonEmpty += original.parts[p].triangleCount > 0;
+        EXPECT_EQ(back.partCount, nonEmpty);
+        std::vector<Triangle> want = drawnTriangles(original), got = drawnTriangles(back);
+        ASSERT_FALSE(want.empty());
+        expectSameTriangles(want, got, nonEmpty == original.partCount, name);
+        freeObject(original);
+        freeObject(back);
+    }
+    EXPECT_GT(models, 0) << "no models in data/";
+}
+
+// --- the checker -----------------------------------------------------------------------------
+
+struct BrokenFile {
+    const char *name;
+    const char *file;
+    std::string text;
+    bool textured;
+    int line;           // the line the checker must name
+    const char *level;  // "error" or "warning"
+    const char *says;   // part of what it says there
+};
+
+std::string repeat(const std::string &s, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += s;
+    return out;
+}
+
+const std::string corner = "0 0 1\n0 0 0\n";
+const std::string triangle = "0 0 1\n0 0 0\n0 0 1\n1 0 0\n0 0 1\n0 1 0\n";
+const std::string texturedTriangle = "0 0 1\n0 0 0\n0 0\n0 0 1\n1 0 0\n1 0\n0 0 1\n0 1 0\n0 1\n";
+const std::string material = "m 1 1 1 1 0.2 0.2 0.2 1\n";
+
+const BrokenFile brokenFiles[] = {
+    {"PartCountNotANumber", "a.fm1", "parts\n", false, 1, "error",
+     "part count should be a whole number"},
+    {"TooManyParts", "a.fm1", "256\n", false, 1, "error", "part count 256 is out of range"},
+    {"NegativeTriangleCount", "a.fm1", "1\n-3\n", false, 2, "error", "out of range"},
+    {"SecondPartHeadMissing", "a.fm1", "2\n1\n" + triangle, false, 9, "error",
+     "the file ends where the triangle count of part 1 should follow"},
+    {"EndsInsideACorner", "a.fm1", "1\n1\n" + material + corner + "0 0 1\n", false, 7, "error",
+     "the file ends where corner 2's vertex should follow"},
+    {"VertexWithTwoNumbers", "a.fm1", "1\n1\n0 0 1\n0 0\n0 0 1\n1 0 0\n0 0 1\n0 1 0\n", false, 4,
+     "error", "a vertex needs 3 numbers, found 2"},
+    {"ShortMaterialLine", "a.fm1", "1\n1\nm 1 1 1 1 0.2 0.2 0.2\n" + triangle, false, 3, "error",
+     "a material line needs 8 numbers, found 7"},
+    {"MaterialLineInsideATriangle", "a.fm1", "1\n1\n" + corner + material + "0 0 0\n", false, 5,
+     "error", "a material line is read only as the first line of a triangle"},
+    {"LongLine", "a.fm1", "1\n1\n0 0 1\n0 0 0" + std::string(300, ' ') + "\n", false, 4, "error",
+     "305 characters long"},
+    {"NotFinite", "a.fm1", "1\n1\n0 0 1\n0 nan 0\n0 0 1\n1 0 0\n0 0 1\n0 1 0\n", false, 4, "error",
+     "not a finite number"},
+    {"TooManyMaterialLines", "a.fm1", "1\n129\n" + repeat(material + triangle, 129), false,
+     2 + 128 * 7 + 1, "error", "more than 128 material lines"},
+    {"TexturedReadAsUntextured", "a.fm1", "1\n1\n" + texturedTriangle, false, 5, "error",
+     "try --textured"},
+    {"UntexturedReadAsTextured", "a.fm1", "1\n2\n" + repeat(triangle, 3), true, 5, "warning",
+     "try without --textured"},
+    {"CrLfLineEnds", "a.fm1", "1\r\n1\r\n0 0 1\r\n0 0 0\r\nx\r\n", false, 5, "error",
+     "a normal needs 3 numbers, found 0"},
+    {"NonUnitNormal", "a.fm1", "1\n1\n0 0 1\n0 0 0\n0 0 2\n1 0 0\n0 0 1\n0 1 0\n", false, 5,
+     "warning", "the normal's length is 2, not 1"},
+    {"WindingAgainstNormals", "a.fm1",
+     "1\n2\n" + triangle + "0 0 -1\n0 0 0\n0 0 -1\n1 0 0\n0 0 -1\n0 1 0\n", false, 9, "warning",
+     "the corners wind clockwise"},
+    {"TexCoordOutside", "a.fm1",
+     "1\n1\n0 0 1\n0 0 0\n0 0\n0 0 1\n1 0 0\n1.5 0\n0 0 1\n0 1 0\n0 1\n", true, 8, "warning",
+     "texture coordinate 1.5 0 lies outside [0, 1]"},
+    {"LinesAfterTheModel", "a.fm1", "1\n1\n" + triangle + "1\n", false, 9, "warning",
+     "the rest of the file is not read"},
+    {"CrdCountNotANumber", "beach.crd", "five\n0 0\n1 0\n1 1\n0 1\n0 0\n", false, 1, "error",
+     "the game reads 0"},
+    {"CrdCountNotTheGames", "talo.crd", "4\n0 0\n10 0\n10 10\n0 10\n", false, 1, "error",
+     "the file says 4 vertices, the game uses 6"},
+    {"CrdVertexNotANumber", "bank.crd", "4\n0 0\n10 0\n10 ten\n0 10\n", false, 4, "error",
+     "vertex 2 needs two numbers, found \"ten\""},
+    {"CrdEndsEarly", "land.crd", "4\n0 0\n10 0\n10 10\n", false, 5, "error",
+     "the file ends after 3 of 4 vertices"},
+    {"CrdTextAfterTheOutline", "box.crd", "4\n0 0\n10 0\n10 10\n0 10\n0 20\n", false, 6, "warning",
+     "the rest is not read"},
+    {"CrdCountLineText", "box.crd", "4 corners\n0 0\n10 0\n10 10\n0 10\n", false, 1, "warning",
+     "text after the vertex count is ignored"},
+};
+
+class Fm1ToolCheck : public testing::TestWithParam<BrokenFile> {};
+
+TEST_P(Fm1ToolCheck, NamesTheLineAndWhatIsWrong) {
+    const BrokenFile &c = GetParam();
+    ScratchDir dir;
+    dir.write(c.file, c.text);
+    const ToolRun run =
+        fm1tool(std::string("check ") + c.file + (c.textured ? " --textured" : ""), dir.path(""));
+    EXPECT_EQ(run.status, std::string(c.level) == "error" ? 1 : 0) << run.output;
+    const std::string where =
+        std::string(c.file) + ":" + std::to_string(c.line) + ": " + c.level + ": ";
+    bool found = false;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        found = found || (line.rfind(where, 0) == 0 && line.find(c.says) != std::string::npos);
+    EXPECT_TRUE(found) << "no line starting \"" << where << "\" saying \"" << c.says << "\" in:\n"
+                       << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenFiles, Fm1ToolCheck, testing::ValuesIn(brokenFiles),
+                         [](const testing::TestParamInfo<BrokenFile> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Fm1ToolCheckSummary, ACleanModelGetsItsCountsAndBounds) {
+    ScratchDir dir;
+    dir.write("two.fm1", "2\n1\n" + material + triangle + "1\n" + material +
+                             "0 0 1\n-1 -2 -3\n0 0 1\n4 -2 -3\n0 0 1\n-1 5 6\n");
+    const ToolRun run = fm1tool("check two.fm1", dir.path(""));
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char *says : {"two.fm1: 2 parts (1, 1 triangles), 2 triangles, 2 material lines",
+                             "bounds x -1 to 4, y -2 to 5, z -3 to 6",
+                             "0 normals not of unit length, 0 windings that disagree",
+                             "two.fm1: 0 errors, 0 warnings"})
+        EXPECT_NE(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
+}
+
+TEST(Fm1ToolCheckSummary, AnOutlineGetsItsCountsBoundsAndShape) {
+    ScratchDir dir;
+    dir.write("beach.crd", "5\n-7 -14\n8 -14\n8 5\n0 9\n-7 5\n");
+    dir.write("box.crd", "4\n0 0\n10 10\n10 0\n0 10\n");
+    ToolRun run = fm1tool("check beach.crd", dir.path(""));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("beach.crd: 5 vertices read, 5 used by the game, bounds x -7 to 8, "
+                              "y -14 to 9, area 315 (counter-clockwise)"),
+              std::string::npos)
+        << run.output;
+    // A bow tie: its two halves cancel out, and the game's even-odd test sees two triangles.
+    run = fm1tool("check box.crd", dir.path(""));
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (const char *says :
+         {"box.crd: warning: edges 0-1 and 2-3 cross", "box.crd: error: the outline has no area"})
+        EXPECT_NE(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
+}
+
+// --- refusals ----------------------------------------------------------------------------------
+
+struct Refusal {
+    const char *name;
+    const char *file, *text;
+    const char *arguments;
+    int status;
+    const char *says;
+    const char *notWritten;  // the output the command must not leave behind
+};
+
+const Refusal refusals[] = {
+    {"ExportOfADamagedModel", "damaged.fm1", "1\n1\n0 0 1\n0 0\n", "export damaged.fm1 out.obj", 1,
+     "damaged.fm1:4: error: a vertex needs 3 numbers", "out.obj"},
+    {"ImportOfAMissingFile", "other.obj", "", "import missing.obj out.fm1", 1,
+     "importModel: missing.obj", "out.fm1"},
+    {"ImportOfNoTriangles", "line.obj", "v 0 0 0\nv 1 0 0\nl 1 2\n", "import line.obj out.fm1", 1,
+     "line.obj holds no triangles", "out.fm1"},
+    {"CheckOfAnotherKind", "notes.txt", "1\n", "check notes.txt", 2, "not a .fm1 or .crd file", ""},
+    {"UnknownScene", "a.txt", "", "scene voyage", 2, "no walk area in scene \"voyage\"", ""},
+    {"UnknownOption", "a.txt", "", "check a.fm1 --smooth", 2, "usage: fm1tool", ""},
+};
+
+class Fm1ToolRefuses : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Fm1ToolRefuses, SaysWhyAndWritesNothing) {
+    const Refusal &c = GetParam();
+    ScratchDir dir;
+    dir.write(c.file, c.text);
+    const ToolRun run = fm1tool(c.arguments, dir.path(""));
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    if (*c.notWritten) {
+        EXPECT_FALSE(fs::exists(dir.path(c.notWritten)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fm1ToolRefuses, testing::ValuesIn(refusals),
+                         [](const testing::TestParamInfo<Refusal> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- the scene check ---------------------------------------------------------------------------
+
+// A copy of the shipped data, whose beach outline the case replaces.
+void copyData(const ScratchDir &dir) {
+    for (const auto &entry : fs::directory_iterator(sourceDir() + "/data"))
+        fs::copy_file(entry.path(), dir.path("data") / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+}
+
+TEST(Fm1ToolScene, TheShippedScenesPass) {
+    for (const char *scene : {"house", "beach", "bank", "island"}) {
+        const ToolRun run = fm1tool(std::string("scene ") + scene, sourceDir());
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("\nok\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("NOT reachable"), std::string::npos) << run.output;
+    }
+}
+
+TEST(Fm1ToolScene, AnOutlineThatKeepsTheHeroFromTheHotspotsIsReported) {
+    ScratchDir dir;
+    copyData(dir);
+    // A 6 by 6 square round the beach entry (-3, 7.4), which is (3, -7.4) in the outline's
+    // frame: the entry stands, every hotspot lies more than 5 away.
+    dir.write("data/beach.crd", "5\n0 -10.4\n6 -10.4\n6 -4.4\n3 -4.4\n0 -4.4\n");
+    ToolRun run = fm1tool("scene beach", dir.path(""));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("entry (-3.00, 7.40): allowed"), std::string::npos) << run.output;
+    for (const char *says : {"hotspot 2: NOT reachable", "hotspot 3: NOT reachable",
+                             "hotspot 4: NOT reachable", "problems found"})
+        EXPECT_NE(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
+
+    // Moved away from the entry, the outline refuses it.
+    dir.write("data/beach.crd", "5\n20 20\n30 20\n30 30\n25 30\n20 30\n");
+    run = fm1tool("scene beach", dir.path(""));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("entry (-3.00, 7.40): REFUSED"), std::string::npos) << run.output;
+}
+
+}  // namespace
