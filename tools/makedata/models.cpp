@@ -155,10 +155,13 @@ void makeWobbleri(const std::string &dir) {
 
 // ---------------------------------------------------------------- the jellyfish
 // Up is +y, the face looks towards +z; both scenes turn those towards the sky and the camera.
-// Centred on (centreX, centreZ), which both scenes put at their hotspot.
+// Centred on (cx, cz), which the beach puts a little out to sea from the charterer's hotspot
+// and the bank a little behind the officer's. The bell floats high on long tentacles, so that
+// it shows over the hero's head at the counter; on the beach the tentacles reach the water.
+// None hang from the face's side, where the bank's counter stands.
 void makeMeduusa(const std::string &dir) {
     Mesh m;
-    constexpr float cx = 0.05f, cz = 3.23f, bottom = 2.1f;
+    constexpr float cx = 0.35f, cz = 2.81f, bottom = 4.0f;
     pushTransform(m);
     translate(m, {cx, bottom, cz});
     rotateX(m, -90.0f);  // the lathe's z becomes +y
@@ -173,16 +176,18 @@ void makeMeduusa(const std::string &dir) {
     useMaterial(m, matte(0.85f, 0.4f, 0.8f));  // the rim and the underside
     addLathe(m, {{0.0f, 0.05f}, {1.2f, 0.0f}, {1.62f, -0.12f}, {1.55f, 0.02f}}, 16, false);
     popTransform(m);
-    // Wavy tentacles hanging from under the bell.
+    // Wavy tentacles hanging from under the bell, round its back and sides.
     useMaterial(m, matte(1.0f, 0.65f, 0.9f));
-    for (int k = 0; k < 8; ++k) {
-        const float a = 2 * pi * (float(k) + 0.5f) / 8.0f;
-        Vec3 p{cx + 1.05f * std::cos(a), bottom, cz + 1.05f * std::sin(a)};
-        for (int s = 1; s <= 4; ++s) {
+    constexpr int tentacles = 7, segments = 6;
+    constexpr float length = 3.2f, ring = 0.95f;
+    for (int k = 0; k < tentacles; ++k) {
+        const float a = pi * (150.0f + 40.0f * float(k)) / 180.0f;
+        Vec3 p{cx + ring * std::cos(a), bottom, cz + ring * std::sin(a)};
+        for (int s = 1; s <= segments; ++s) {
             const float wiggle = 0.18f * std::sin(float(s) * 1.9f + float(k));
-            const Vec3 q{cx + (1.05f + wiggle) * std::cos(a), bottom - 0.36f * float(s),
-                         cz + (1.05f + wiggle) * std::sin(a)};
-            addTube(m, p, q, 0.14f - 0.025f * float(s - 1), 0.14f - 0.025f * float(s), 5);
+            const Vec3 q{cx + (ring + wiggle) * std::cos(a), bottom - length * float(s) / segments,
+                         cz + (ring + wiggle) * std::sin(a)};
+            addTube(m, p, q, 0.15f - 0.018f * float(s - 1), 0.15f - 0.018f * float(s), 5);
             p = q;
         }
     }
@@ -193,14 +198,15 @@ void makeMeduusa(const std::string &dir) {
         return Vec3{cx + x, y, cz + rr * std::sqrt(std::max(0.0f, 1.0f - u * u - v * v))};
     };
     useMaterial(m, glossy(1.0f, 1.0f, 1.0f, 0.5f));
-    for (float x : {-0.5f, 0.5f}) addEllipsoid(m, onBell(x, 2.85f), {0.32f, 0.38f, 0.25f}, 8, 5);
+    for (float x : {-0.5f, 0.5f})
+        addEllipsoid(m, onBell(x, bottom + 0.75f), {0.32f, 0.38f, 0.25f}, 8, 5);
     useMaterial(m, glossy(0.05f, 0.05f, 0.1f, 0.6f));
     for (float x : {-0.46f, 0.46f})
-        addEllipsoid(m, onBell(x, 2.8f) + Vec3{0, 0, 0.17f}, {0.15f, 0.18f, 0.1f}, 6, 4);
+        addEllipsoid(m, onBell(x, bottom + 0.7f) + Vec3{0, 0, 0.17f}, {0.15f, 0.18f, 0.1f}, 6, 4);
     useMaterial(m, matte(0.6f, 0.1f, 0.35f));  // a wide grin
     for (int k = 0; k < 5; ++k) {
         const float x = -0.48f + 0.24f * float(k);
-        addEllipsoid(m, onBell(x, 2.38f + 0.9f * x * x), {0.14f, 0.1f, 0.1f}, 6, 3);
+        addEllipsoid(m, onBell(x, bottom + 0.28f + 0.9f * x * x), {0.14f, 0.1f, 0.1f}, 6, 3);
     }
     writeModel(dir + "/meduusa.fm1", m);
 }
@@ -209,18 +215,25 @@ void makeMeduusa(const std::string &dir) {
 // Drawn turned 180 about x, so it is built upside down: from z = -height to 0, its top at
 // -height and its front (towards the camera) at +y.
 void makeBox(const std::string &dir) {
+    using namespace world;
     Mesh m;
-    const float h = world::boxHeight, s = world::boxHalf;
+    // The placement turns the box half round about y: its x runs along the room's -x. The
+    // chest stands at 45 degrees, its lock on the long side that faces the camera's left.
+    pushTransform(m);
+    translate(m, {-boxOffset * boxDiagonal, boxOffset * boxDiagonal, 0.0f});
+    rotateZ(m, 45.0f);
+    const float h = boxHeight, a = boxLong, b = boxShort, lid = boxLid;
     useMaterial(m, glossy(0.2f, 0.72f, 0.3f, 0.2f));
-    addBox(m, {-s, -s, -h + 0.5f}, {s, s, 0.0f}, 63 - 16 - 32);
+    addBox(m, {-a, -b, -h + 0.5f}, {a, b, 0.0f}, 63 - 16 - 32);
     useMaterial(m, glossy(0.32f, 0.85f, 0.4f, 0.2f));  // the lid, a little wider
-    addBox(m, {-s - 0.15f, -s - 0.15f, -h - 0.05f}, {s + 0.15f, s + 0.15f, -h + 0.5f});
+    addBox(m, {-a - lid, -b - lid, -h - 0.05f}, {a + lid, b + lid, -h + 0.5f});
     useMaterial(m, matte(0.1f, 0.45f, 0.18f));  // corner strips
-    for (float x : {-s, s})
-        for (float y : {-s, s})
+    for (float x : {-a, a})
+        for (float y : {-b, b})
             addBox(m, {x - 0.12f, y - 0.12f, -h + 0.5f}, {x + 0.12f, y + 0.12f, 0.0f}, 63 - 48);
     useMaterial(m, glossy(1.0f, 0.8f, 0.2f, 0.6f));  // the lock
-    addBox(m, {-0.35f, s, -h + 0.1f}, {0.35f, s + 0.25f, -h + 1.0f});
+    addBox(m, {-0.35f, b, -h + 0.1f}, {0.35f, b + 0.12f, -h + 1.0f});
+    popTransform(m);
     writeModel(dir + "/box.fm1", m);
 }
 
@@ -248,7 +261,9 @@ void makeTalo(const std::string &dir) {
     const float top = houseWallHeight;
     useMaterial(m, matte(1.0f, 1.0f, 1.0f));
     useUv(m, atlas::uv(atlas::planks));
-    addTiledQuad(m, {x0, y0, 0}, {x1 - x0, 0, 0}, {0, y1 - y0, 0}, 4, 4, {0, 0, 1});
+    // The floor runs on under the walls, as far as the walk area reaches into them.
+    addTiledQuad(m, {x0 - 1.0f, y0 - 1.0f, 0}, {x1 - x0 + 2.0f, 0, 0}, {0, y1 - y0 + 1.0f, 0}, 4, 4,
+                 {0, 0, 1});
     // Walls tall enough to fill the view (a ceiling would face away from the light and show
     // dark). Each reads upright from inside: along -x on the back wall, and so on.
     useUv(m, atlas::uv(atlas::wallpaper));
@@ -292,8 +307,8 @@ void makeTalo(const std::string &dir) {
     addLathe(m, {{0.0f, 11.2f}, {0.4f, 11.2f}, {1.6f, 9.9f}, {1.45f, 9.9f}, {0.2f, 11.0f}}, 14,
              false);
     popTransform(m);
-    // A red sofa along the right-hand wall, facing into the room.
-    const float sx = x0, sf = sofaFrontX - 0.2f, s0 = 3.0f, s1 = 11.0f;
+    // A red sofa in the corner at the right-hand wall, facing into the room.
+    const float sx = x0, sf = sofaFrontX, s0 = houseBackY + skirting, s1 = sofaEndY;
     useMaterial(m, matte(0.9f, 0.28f, 0.3f));
     addBox(m, {sx, s0, 0}, {sf, s1, 1.4f}, 63 - 16 - 1);
     addBox(m, {sx, s0, 1.4f}, {sx + 0.9f, s1, 3.6f}, 63 - 16 - 1);
@@ -301,8 +316,10 @@ void makeTalo(const std::string &dir) {
     useMaterial(m, matte(1.0f, 0.55f, 0.5f));
     for (float y : {s0 + 0.9f, (s0 + s1) / 2 + 0.05f})
         addBox(m, {sx + 0.9f, y, 1.4f}, {sf - 0.1f, y + (s1 - s0) / 2 - 0.95f, 1.9f}, 63 - 16 - 1);
-    // A bookcase against the left-hand wall, full of books.
-    const float bx = shelfFrontX + 0.1f, b0 = -2.7f, b1 = 4.5f, bh = 8.0f;
+    // Bookshelves high on the left-hand wall, full of books; the hero walks under them.
+    const float bx = houseMaxX - 1.4f, b0 = -2.7f, b1 = 4.5f, bh = 8.0f;
+    pushTransform(m);
+    translate(m, {0, 0, shelfBottom});
     useMaterial(m, matte(0.62f, 0.4f, 0.22f));
     addBox(m, {bx, b0, 0}, {x1, b0 + 0.3f, bh}, 63 - 2 - 16);
     addBox(m, {bx, b1 - 0.3f, 0}, {x1, b1, bh}, 63 - 2 - 16);
@@ -326,6 +343,10 @@ void makeTalo(const std::string &dir) {
             y += w + 0.05f;
         }
     }
+    popTransform(m);
+    useMaterial(m, matte(0.35f, 0.22f, 0.12f));  // brackets under the shelves
+    for (float y : {b0 + 0.6f, b1 - 0.9f})
+        addBox(m, {x1 - 0.9f, y, shelfBottom - 1.0f}, {x1, y + 0.3f, shelfBottom}, 1 | 4 | 8 | 16);
     writeModel(dir + "/talo.fm1", m);
 }
 
@@ -417,6 +438,28 @@ void addBeachHouse(Mesh &m, float front, float doorY, const Material &walls, con
     addEllipsoid(m, {front + 0.2f, doorY + 0.6f, 1.6f}, {0.12f, 0.12f, 0.12f}, 6, 4);
 }
 
+// A windbreak: striped canvas on poles from a to b, both sides showing.
+void addWindbreak(Mesh &m, Vec3 a, Vec3 b) {
+    const float height = 1.7f;
+    const Vec3 d = b - a;
+    const float len = std::sqrt(dot(d, d));
+    const int panels = std::max(1, int(len / 1.2f + 0.5f));
+    const Vec3 n = normalized({d.y, -d.x, 0});
+    for (int k = 0; k < panels; ++k) {
+        useMaterial(m, k % 2 ? matte(1.0f, 1.0f, 1.0f) : matte(0.2f, 0.5f, 0.95f));
+        const Vec3 p = a + d * (float(k) / float(panels)),
+                   q = a + d * (float(k + 1) / float(panels));
+        const Vec3 lift{0, 0, 0.15f}, top{0, 0, height};
+        addQuad(m, p + lift, q + lift, q + top, p + top, n);
+        addQuad(m, p + lift, q + lift, q + top, p + top, n * -1.0f);
+    }
+    useMaterial(m, matte(0.62f, 0.42f, 0.24f));
+    for (int k = 0; k <= panels; k += 2) {
+        const Vec3 p = a + d * (float(k) / float(panels));
+        addRod(m, p, p + Vec3{0, 0, height + 0.3f}, 0.08f, 5);
+    }
+}
+
 void makeBeachhouses(const std::string &dir) {
     using namespace world;
     Mesh m;
@@ -459,17 +502,23 @@ void makeBeachhouses(const std::string &dir) {
         addTriangle(m, {{0.2f, 0, 1.7f}, {0, n, 0}, 0, 0}, {{3.0f, 0, 1.7f}, {0, n, 0}, 0, 0},
                     {{0.2f, 0, 6.3f}, {0, n, 0}, 0, 0});
     popTransform(m);
-    // Palms and a parasol on the sand.
-    addPalm(m, {-2.0f, -18.0f, 0}, 8.5f, 1.6f, 0.6f);
+    // Windbreaks close the sand behind the houses and down the left, with a parasol and a
+    // palm in the sun beyond them.
+    const float wx = beachHouseFrontX;
+    addWindbreak(m, {wx, windbreakY, 0}, {wx, beachHomeDoorY - houseWidth / 2, 0});
+    addWindbreak(m, {wx, beachBankDoorY + houseWidth / 2, 0}, {wx, beachShoreY + 1.0f, 0});
+    addWindbreak(m, {wx, windbreakY, 0}, {beachViewX(windbreakY) + 6.0f, windbreakY, 0});
+    addPalm(m, {-4.0f, -21.5f, 0}, 8.5f, 1.6f, 0.6f);
     addPalm(m, {-11.0f, 3.0f, 0}, 9.0f, 1.4f, 2.2f);
+    const Vec3 parasol{5.0f, -21.0f, 0};
     useMaterial(m, matte(0.9f, 0.9f, 0.9f));
-    addRod(m, {6.5f, -17.0f, 0}, {6.5f, -17.0f, 3.6f}, 0.07f, 5);
+    addRod(m, parasol, parasol + Vec3{0, 0, 3.6f}, 0.07f, 5);
     for (int k = 0; k < 8; ++k) {
         useMaterial(m, k % 2 ? matte(1.0f, 1.0f, 1.0f) : matte(1.0f, 0.35f, 0.35f));
         const float a0 = 2 * pi * float(k) / 8.0f, a1 = 2 * pi * float(k + 1) / 8.0f;
-        const Vec3 tip{6.5f, -17.0f, 3.9f};
-        const Vec3 p{6.5f + 2.2f * std::cos(a0), -17.0f + 2.2f * std::sin(a0), 3.0f};
-        const Vec3 q{6.5f + 2.2f * std::cos(a1), -17.0f + 2.2f * std::sin(a1), 3.0f};
+        const Vec3 tip = parasol + Vec3{0, 0, 3.9f};
+        const Vec3 p = parasol + Vec3{2.2f * std::cos(a0), 2.2f * std::sin(a0), 3.0f};
+        const Vec3 q = parasol + Vec3{2.2f * std::cos(a1), 2.2f * std::sin(a1), 3.0f};
         const Vec3 n = normalized(cross(p - tip, q - tip));
         addTriangle(m, {tip, n, 0, 0}, {p, n, 0, 0}, {q, n, 0, 0});
         addTriangle(m, {tip, n * -1.0f, 0, 0}, {q, n * -1.0f, 0, 0}, {p, n * -1.0f, 0, 0});
@@ -488,7 +537,7 @@ void makeBank(const std::string &dir) {
     using namespace world;
     Mesh m;
     const float k = bigScale;
-    const float x0 = bankMinX * k - 0.25f, x1 = bankMaxX * k + 1.0f;
+    const float x0 = bankMinX * k, x1 = bankMaxX * k;
     // Walls tall enough to fill the view: a ceiling would face away from the light and show dark.
     const float back = -14.0f, front = 50.0f, top = 56.0f;
     // A chequered marble floor: two materials, each drawn in one run.
@@ -496,11 +545,13 @@ void makeBank(const std::string &dir) {
     for (int pass = 0; pass < 2; ++pass) {
         useMaterial(m,
                     pass ? glossy(0.78f, 0.68f, 0.55f, 0.15f) : glossy(0.98f, 0.95f, 0.88f, 0.15f));
+        // It runs on under the side walls, as far as the walk area reaches into them.
+        const float fx0 = x0 - 3.0f, fx1 = x1 + 3.0f;
         for (int j = 0; float(j) * tile + back < front; ++j)
-            for (int i = 0; float(i) * tile + x0 < x1; ++i) {
+            for (int i = 0; float(i) * tile + fx0 < fx1; ++i) {
                 if ((i + j) % 2 != pass) continue;
-                const float ax = x0 + float(i) * tile, ay = back + float(j) * tile;
-                const float bx = std::min(x1, ax + tile), by = std::min(front, ay + tile);
+                const float ax = fx0 + float(i) * tile, ay = back + float(j) * tile;
+                const float bx = std::min(fx1, ax + tile), by = std::min(front, ay + tile);
                 addQuad(m, {ax, ay, 0}, {bx, ay, 0}, {bx, by, 0}, {ax, by, 0}, {0, 0, 1});
             }
     }
@@ -540,7 +591,8 @@ void makeBank(const std::string &dir) {
     }
     popTransform(m);
     // The counter, with the officer behind it.
-    const float cy0 = -1.5f, cy1 = bankCounterY * k, cw = 14.0f, ch = 2.6f;
+    // Its top's front edge is where the hero stops, close enough to the officer for a word.
+    const float cy0 = bankCounterBackY * k, cy1 = bankCounterY * k - 0.4f, cw = 14.0f, ch = 2.6f;
     useMaterial(m, matte(0.45f, 0.25f, 0.13f));
     addBox(m, {-cw, cy0, 0}, {cw, cy1 - 0.2f, ch}, 63 - 16 - 32);
     useMaterial(m, glossy(0.62f, 0.38f, 0.2f, 0.2f));
@@ -564,15 +616,43 @@ void makeBank(const std::string &dir) {
     addBox(m, {x0 + 0.5f, dy - dw, 0}, {x0 + 0.7f, dy + dw, dh}, 2 | 4 | 8 | 32);
     useMaterial(m, glossy(1.0f, 0.8f, 0.2f, 0.6f));
     addEllipsoid(m, {x0 + 1.0f, dy + dw - 1.2f, 5.5f}, {0.4f, 0.4f, 0.4f}, 8, 5);
-    // Potted plants either side of the door.
-    for (float y : {dy - dw - 3.0f, dy + dw + 3.0f}) {
+    // Red ropes on brass posts run on from the counter to both walls: the hall behind them
+    // is the staff's.
+    const float ry = bankCounterY * k - 0.2f, postTop = 2.8f;
+    for (float side : {-1.0f, 1.0f}) {
+        const float from = side * cw, to = side < 0 ? x0 : x1;
+        const int spans = std::max(1, int(std::fabs(to - from) / 5.0f));
+        for (int p = 0; p <= spans; ++p) {
+            const float x = from + (to - from) * float(p) / float(spans);
+            useMaterial(m, glossy(1.0f, 0.8f, 0.25f, 0.6f));
+            addRod(m, {x, ry, 0}, {x, ry, postTop}, 0.18f, 8);
+            addEllipsoid(m, {x, ry, postTop}, {0.3f, 0.3f, 0.3f}, 8, 4);
+            pushTransform(m);
+            translate(m, {x, ry, 0});
+            addCylinder(m, 0.6f, 0.0f, 0.2f, 10);
+            popTransform(m);
+            if (p == spans) break;
+            // The rope sags between two posts.
+            useMaterial(m, matte(0.8f, 0.08f, 0.12f));
+            const float next = from + (to - from) * float(p + 1) / float(spans);
+            Vec3 a{x, ry, postTop - 0.2f};
+            for (int s = 1; s <= 6; ++s) {
+                const float f = float(s) / 6.0f;
+                const Vec3 b{x + (next - x) * f, ry, postTop - 0.2f - 0.9f * 4.0f * f * (1.0f - f)};
+                addTube(m, a, b, 0.12f, 0.12f, 6);
+                a = b;
+            }
+        }
+    }
+    // Potted plants in the back corners, behind the ropes.
+    for (float x : {x0 + 2.5f, x1 - 2.5f}) {
         useMaterial(m, matte(0.85f, 0.45f, 0.25f));
         pushTransform(m);
-        translate(m, {x0 + 2.0f, y, 0});
+        translate(m, {x, back + 3.0f, 0});
         addLathe(m, {{0, 0}, {1.2f, 0}, {1.6f, 2.4f}, {1.4f, 2.4f}, {0, 2.1f}}, 12, false);
         popTransform(m);
         useMaterial(m, matte(0.3f, 0.72f, 0.3f));
-        addEllipsoid(m, {x0 + 2.0f, y, 4.2f}, {1.8f, 1.8f, 2.4f}, 10, 6);
+        addEllipsoid(m, {x, back + 3.0f, 4.2f}, {1.8f, 1.8f, 2.4f}, 10, 6);
     }
     writeModel(dir + "/bank.fm1", m);
 }
@@ -580,39 +660,77 @@ void makeBank(const std::string &dir) {
 // ---------------------------------------------------------------- the island
 // In scene units: bigScale times the walk-area frame.
 void makeLand(const std::string &dir) {
+    using namespace world;
     Mesh m;
+    const float k = bigScale;
     // The sea round the island, out to the horizon.
     useMaterial(m, glossy(0.2f, 0.55f, 0.92f, 0.2f));
     addTiledQuad(m, {-230.0f, -230.0f, -1.0f}, {460.0f, 0, 0}, {0, 460.0f, 0}, 6, 6, {0, 0, 1});
-    // A low, roundish island: a grass top and a sandy rim sloping into the sea.
-    const int segments = 40;
-    const float cx = -4.0f, cy = 3.0f, rx = 34.0f, ry = 23.0f;
-    auto radius = [](float a) {
-        return 1.0f + 0.05f * std::sin(3.0f * a + 0.5f) + 0.03f * std::sin(5.0f * a + 2.0f);
+    // A lawn, where the hero may walk, in a rim of flat sand that slopes into the sea; the
+    // rim reaches far out behind the lawn, under the button's plinth.
+    const std::array<Vec3, 4> lawn = {{
+        Vec3{lawnCentreX - lawnBackHalf, lawnBackY, 0} * k,
+        Vec3{lawnCentreX + lawnBackHalf, lawnBackY, 0} * k,
+        Vec3{lawnCentreX + lawnFrontHalf, lawnFrontY, 0} * k,
+        Vec3{lawnCentreX - lawnFrontHalf, lawnFrontY, 0} * k,
+    }};
+    const Vec3 centre = Vec3{lawnCentreX, 1.0f, 0} * k;
+    // Where a ray from the centre leaves the lawn grown by `grow`.
+    auto lawnEdge = [&](float a, float grow) {
+        const Vec3 dir{std::cos(a), std::sin(a), 0};
+        float best = 1e9f;
+        for (size_t i = 0; i < lawn.size(); ++i) {
+            const Vec3 p = lawn[i], q = lawn[(i + 1) % lawn.size()];
+            const Vec3 e = q - p;
+            Vec3 n = normalized({e.y, -e.x, 0});
+            if (dot(n, p - centre) < 0) n = n * -1.0f;
+            const float dist = dot(n, p - centre) + grow;  // the grown edge's distance
+            const float along = dot(n, dir);
+            if (along > 1e-4f) best = std::min(best, dist / along);
+        }
+        return centre + dir * best;
     };
-    auto ring = [&](float a, float grow, float z) {
-        const float r = radius(a);
-        return Vec3{cx + (rx * r + grow) * std::cos(a), cy + (ry * r + grow) * std::sin(a), z};
-    };
-    const float beach = 3.0f;
+    const int segments = 48;
+    const float flat = 1.2f * k;
     for (int s = 0; s < segments; ++s) {
         const float a0 = 2 * pi * float(s) / float(segments),
                     a1 = 2 * pi * float(s + 1) / float(segments);
+        auto shore = [&](float a) {
+            const float out =
+                (2.5f + 5.5f * std::pow(std::max(0.0f, -std::sin(a)), 2.0f) -
+                 1.2f * std::max(0.0f, std::sin(a)) + 0.4f * std::sin(3.0f * a + 0.5f)) *
+                k;
+            Vec3 p = lawnEdge(a, flat);
+            p = p + normalized(p - centre) * out;
+            return Vec3{p.x, p.y, -1.3f};
+        };
+        const Vec3 up{0, 0, 1};
         useMaterial(m, matte(0.45f, 0.8f, 0.32f));
-        addTriangle(m, {{cx, cy, 0.0f}, {0, 0, 1}, 0, 0}, {ring(a0, -beach, 0.0f), {0, 0, 1}, 0, 0},
-                    {ring(a1, -beach, 0.0f), {0, 0, 1}, 0, 0});
+        addTriangle(m, {centre, up, 0, 0}, {lawnEdge(a0, 0), up, 0, 0},
+                    {lawnEdge(a1, 0), up, 0, 0});
         useMaterial(m, matte(0.98f, 0.88f, 0.6f));
-        const Vec3 p0 = ring(a0, -beach, 0.0f), p1 = ring(a1, -beach, 0.0f);
-        const Vec3 q0 = ring(a0, 2.0f, -1.3f), q1 = ring(a1, 2.0f, -1.3f);
-        const Vec3 n = normalized(cross(p1 - p0, q0 - p0)) * -1.0f;
-        addQuad(m, p0, q0, q1, p1, dot(n, {0, 0, 1}) > 0 ? n : n * -1.0f);
+        const Vec3 l0 = lawnEdge(a0, 0) + Vec3{0, 0, -0.02f},
+                   l1 = lawnEdge(a1, 0) + Vec3{0, 0, -0.02f};
+        const Vec3 f0 = lawnEdge(a0, flat) + Vec3{0, 0, -0.02f},
+                   f1 = lawnEdge(a1, flat) + Vec3{0, 0, -0.02f};
+        addQuad(m, l0, f0, f1, l1, up);
+        const Vec3 q0 = shore(a0), q1 = shore(a1);
+        const Vec3 n = normalized(cross(f1 - f0, q0 - f0));
+        addQuad(m, f0, q0, q1, f1, dot(n, up) > 0 ? n : n * -1.0f);
     }
-    addPalm(m, {-30.0f, -8.0f, 0}, 13.0f, 2.5f, 2.8f);
-    addPalm(m, {22.0f, -6.0f, 0}, 12.0f, 2.0f, 0.3f);
-    addPalm(m, {-34.0f, 12.0f, 0}, 11.0f, 2.0f, 3.6f);
+    // The button's plinth, at the lawn's back edge.
+    const float ph = plinthHalf * k, py0 = lawnBackY * k, py1 = py0 - 2 * ph,
+                top = plinthHeight * k;
+    useMaterial(m, matte(0.62f, 0.6f, 0.58f));
+    addBox(m, {-ph, py1, -1.5f}, {ph, py0, top - 0.5f}, 63 - 16);
+    useMaterial(m, matte(0.75f, 0.73f, 0.7f));
+    addBox(m, {-ph - 0.3f, py1 - 0.3f, top - 0.5f}, {ph + 0.3f, py0, top}, 63 - 16);
+    addPalm(m, Vec3{-13.6f, 2.0f, 0} * k, 11.0f, 2.0f, 3.6f);
+    addPalm(m, Vec3{11.3f, -1.0f, 0} * k, 12.0f, 2.0f, 0.3f);
+    addPalm(m, Vec3{-9.0f, -6.5f, 0} * k, 13.0f, 2.5f, 2.8f);
     useMaterial(m, matte(0.6f, 0.6f, 0.62f));
-    addEllipsoid(m, {24.0f, 14.0f, 0.2f}, {3.0f, 2.4f, 1.8f}, 8, 5);
-    addEllipsoid(m, {27.0f, 11.0f, 0.2f}, {1.8f, 1.5f, 1.1f}, 8, 5);
+    addEllipsoid(m, Vec3{12.5f, 6.5f, 0.08f} * k, {3.0f, 2.4f, 1.8f}, 8, 5);
+    addEllipsoid(m, Vec3{13.3f, 5.0f, 0.08f} * k, {1.8f, 1.5f, 1.1f}, 8, 5);
     addCloud(m, {108.0f, -87.0f, 66.0f}, 10.0f);
     addCloud(m, {22.0f, -81.0f, 50.0f}, 8.0f);
     addCloud(m, {-61.0f, -89.0f, 72.0f}, 11.0f);
@@ -627,7 +745,9 @@ void makeButton(const std::string &dir) {
     Mesh m;
     m.textured = true;
     pushTransform(m);
-    translate(m, {0.0f, world::buttonY * world::bigScale, 0.0f});
+    // On its plinth, centred behind the hotspot at the lawn's back edge.
+    translate(m, {0.0f, (world::lawnBackY - world::plinthHalf) * world::bigScale,
+                  world::plinthHeight * world::bigScale});
     useMaterial(m, matte(1.0f, 1.0f, 1.0f));
     useUv(m, atlas::uv(atlas::hazard));
     addLathe(m, {{0, 0}, {8.0f, 0}, {8.0f, 1.2f}, {7.0f, 1.2f}}, 28, false);
