@@ -224,13 +224,14 @@ void makeBox(const std::string &dir) {
     rotateZ(m, 45.0f);
     const float h = boxHeight, a = boxLong, b = boxShort, lid = boxLid;
     useMaterial(m, glossy(0.2f, 0.72f, 0.3f, 0.2f));
-    addBox(m, {-a, -b, -h + 0.5f}, {a, b, 0.0f}, 63 - 16 - 32);
+    addBox(m, {-a, -b, -h + 0.5f}, {a, b, 0.0f}, allFacesBut(faceMinusZ | facePlusZ));
     useMaterial(m, glossy(0.32f, 0.85f, 0.4f, 0.2f));  // the lid, a little wider
     addBox(m, {-a - lid, -b - lid, -h - 0.05f}, {a + lid, b + lid, -h + 0.5f});
     useMaterial(m, matte(0.1f, 0.45f, 0.18f));  // corner strips
     for (float x : {-a, a})
         for (float y : {-b, b})
-            addBox(m, {x - 0.12f, y - 0.12f, -h + 0.5f}, {x + 0.12f, y + 0.12f, 0.0f}, 63 - 48);
+            addBox(m, {x - 0.12f, y - 0.12f, -h + 0.5f}, {x + 0.12f, y + 0.12f, 0.0f},
+                   allFacesBut(faceMinusZ | facePlusZ));
     useMaterial(m, glossy(1.0f, 0.8f, 0.2f, 0.6f));  // the lock
     addBox(m, {-0.35f, b, -h + 0.1f}, {0.35f, b + 0.12f, -h + 1.0f});
     popTransform(m);
@@ -279,14 +280,15 @@ void makeTalo(const std::string &dir) {
     addQuad(m, {dx + dw, y0 + 0.05f, 0}, {dx - dw, y0 + 0.05f, 0}, {dx - dw, y0 + 0.05f, dh},
             {dx + dw, y0 + 0.05f, dh}, {0, 1, 0});
     useUv(m, atlas::uv(atlas::skirting));
-    addBox(m, {dx - dw - 0.5f, y0, 0}, {dx - dw, y0 + 0.3f, dh + 0.5f}, 63 - 4);
-    addBox(m, {dx + dw, y0, 0}, {dx + dw + 0.5f, y0 + 0.3f, dh + 0.5f}, 63 - 4);
-    addBox(m, {dx - dw - 0.5f, y0, dh}, {dx + dw + 0.5f, y0 + 0.3f, dh + 0.5f}, 63 - 4);
+    addBox(m, {dx - dw - 0.5f, y0, 0}, {dx - dw, y0 + 0.3f, dh + 0.5f}, allFacesBut(faceMinusY));
+    addBox(m, {dx + dw, y0, 0}, {dx + dw + 0.5f, y0 + 0.3f, dh + 0.5f}, allFacesBut(faceMinusY));
+    addBox(m, {dx - dw - 0.5f, y0, dh}, {dx + dw + 0.5f, y0 + 0.3f, dh + 0.5f},
+           allFacesBut(faceMinusY));
     // Skirting round the three walls, broken by the door.
-    addBox(m, {x0, y0, 0}, {dx - dw - 0.5f, y0 + 0.25f, 0.6f}, 8 | 32);
-    addBox(m, {dx + dw + 0.5f, y0, 0}, {x1, y0 + 0.25f, 0.6f}, 8 | 32);
-    addBox(m, {x1 - 0.25f, y0, 0}, {x1, y1, 0.6f}, 1 | 32);
-    addBox(m, {x0, y0, 0}, {x0 + 0.25f, y1, 0.6f}, 2 | 32);
+    addBox(m, {x0, y0, 0}, {dx - dw - 0.5f, y0 + 0.25f, 0.6f}, facePlusY | facePlusZ);
+    addBox(m, {dx + dw + 0.5f, y0, 0}, {x1, y0 + 0.25f, 0.6f}, facePlusY | facePlusZ);
+    addBox(m, {x1 - 0.25f, y0, 0}, {x1, y1, 0.6f}, faceMinusX | facePlusZ);
+    addBox(m, {x0, y0, 0}, {x0 + 0.25f, y1, 0.6f}, facePlusX | facePlusZ);
     // A window and the picture of the mystical refrigerator.
     useUv(m, atlas::uv(atlas::window));
     addQuad(m, {18.0f, y0 + 0.05f, 4.5f}, {11.0f, y0 + 0.05f, 4.5f}, {11.0f, y0 + 0.05f, 10.0f},
@@ -297,7 +299,7 @@ void makeTalo(const std::string &dir) {
     // Everything else is plain colour on the texture's white.
     useUv(m, atlas::uv(atlas::houseWhite));
     useMaterial(m, matte(1.0f, 1.0f, 1.0f));
-    addBox(m, {10.6f, y0, 4.1f}, {18.4f, y0 + 0.6f, 4.5f}, 63 - 4);  // the sill
+    addBox(m, {10.6f, y0, 4.1f}, {18.4f, y0 + 0.6f, 4.5f}, allFacesBut(faceMinusY));  // the sill
     // A lamp hanging over the rug.
     useMaterial(m, matte(0.3f, 0.3f, 0.3f));
     addRod(m, {3.0f, 3.0f, top}, {3.0f, 3.0f, 11.0f}, 0.06f, 5);
@@ -310,26 +312,28 @@ void makeTalo(const std::string &dir) {
     // A red sofa in the corner at the right-hand wall, facing into the room.
     const float sx = x0, sf = sofaFrontX, s0 = houseBackY + skirting, s1 = sofaEndY;
     useMaterial(m, matte(0.9f, 0.28f, 0.3f));
-    addBox(m, {sx, s0, 0}, {sf, s1, 1.4f}, 63 - 16 - 1);
-    addBox(m, {sx, s0, 1.4f}, {sx + 0.9f, s1, 3.6f}, 63 - 16 - 1);
-    for (float y : {s0, s1 - 0.8f}) addBox(m, {sx, y, 1.4f}, {sf, y + 0.8f, 2.4f}, 63 - 16 - 1);
+    addBox(m, {sx, s0, 0}, {sf, s1, 1.4f}, allFacesBut(faceMinusX | faceMinusZ));
+    addBox(m, {sx, s0, 1.4f}, {sx + 0.9f, s1, 3.6f}, allFacesBut(faceMinusX | faceMinusZ));
+    for (float y : {s0, s1 - 0.8f})
+        addBox(m, {sx, y, 1.4f}, {sf, y + 0.8f, 2.4f}, allFacesBut(faceMinusX | faceMinusZ));
     useMaterial(m, matte(1.0f, 0.55f, 0.5f));
     for (float y : {s0 + 0.9f, (s0 + s1) / 2 + 0.05f})
-        addBox(m, {sx + 0.9f, y, 1.4f}, {sf - 0.1f, y + (s1 - s0) / 2 - 0.95f, 1.9f}, 63 - 16 - 1);
+        addBox(m, {sx + 0.9f, y, 1.4f}, {sf - 0.1f, y + (s1 - s0) / 2 - 0.95f, 1.9f},
+               allFacesBut(faceMinusX | faceMinusZ));
     // Bookshelves high on the left-hand wall, full of books; the hero walks under them.
     const float bx = houseMaxX - 1.4f, b0 = -2.7f, b1 = 4.5f, bh = 8.0f;
     pushTransform(m);
     translate(m, {0, 0, shelfBottom});
     useMaterial(m, matte(0.62f, 0.4f, 0.22f));
-    addBox(m, {bx, b0, 0}, {x1, b0 + 0.3f, bh}, 63 - 2 - 16);
-    addBox(m, {bx, b1 - 0.3f, 0}, {x1, b1, bh}, 63 - 2 - 16);
-    addBox(m, {bx, b0, 0}, {x1, b1, bh}, 32);
+    addBox(m, {bx, b0, 0}, {x1, b0 + 0.3f, bh}, allFacesBut(facePlusX | faceMinusZ));
+    addBox(m, {bx, b1 - 0.3f, 0}, {x1, b1, bh}, allFacesBut(facePlusX | faceMinusZ));
+    addBox(m, {bx, b0, 0}, {x1, b1, bh}, facePlusZ);
     for (int shelf = 0; shelf < 4; ++shelf) {
         const float z = 0.4f + 2.4f * float(shelf);
-        addBox(m, {bx, b0 + 0.3f, z - 0.2f}, {x1, b1 - 0.3f, z}, 1 | 32);
+        addBox(m, {bx, b0 + 0.3f, z - 0.2f}, {x1, b1 - 0.3f, z}, faceMinusX | facePlusZ);
     }
     useMaterial(m, matte(0.35f, 0.22f, 0.12f));
-    addBox(m, {x1 - 0.1f, b0, 0}, {x1, b1, bh}, 1);
+    addBox(m, {x1 - 0.1f, b0, 0}, {x1, b1, bh}, faceMinusX);
     const std::array<Material, 4> books = {matte(0.2f, 0.45f, 0.85f), matte(0.95f, 0.75f, 0.2f),
                                            matte(0.3f, 0.7f, 0.35f), matte(0.85f, 0.3f, 0.3f)};
     for (int shelf = 0; shelf < 3; ++shelf) {
@@ -339,14 +343,16 @@ void makeTalo(const std::string &dir) {
             const float h = 1.5f + 0.25f * float((k * 5 + shelf) % 3);
             useMaterial(m, books[size_t((k + shelf) % 4)]);
             const float z = 0.4f + 2.4f * float(shelf);
-            addBox(m, {bx + 0.3f, y, z}, {x1 - 0.1f, y + w, z + h}, 1 | 4 | 8 | 32);
+            addBox(m, {bx + 0.3f, y, z}, {x1 - 0.1f, y + w, z + h},
+                   allFacesBut(facePlusX | faceMinusZ));
             y += w + 0.05f;
         }
     }
     popTransform(m);
     useMaterial(m, matte(0.35f, 0.22f, 0.12f));  // brackets under the shelves
     for (float y : {b0 + 0.6f, b1 - 0.9f})
-        addBox(m, {x1 - 0.9f, y, shelfBottom - 1.0f}, {x1, y + 0.3f, shelfBottom}, 1 | 4 | 8 | 16);
+        addBox(m, {x1 - 0.9f, y, shelfBottom - 1.0f}, {x1, y + 0.3f, shelfBottom},
+               allFacesBut(facePlusX | facePlusZ));
     writeModel(dir + "/talo.fm1", m);
 }
 
@@ -414,7 +420,7 @@ void addBeachHouse(Mesh &m, float front, float doorY, const Material &walls, con
     const float half = world::houseWidth / 2, depth = 6.0f, wall = 6.0f, ridge = 3.0f;
     const float y0 = doorY - half, y1 = doorY + half, xb = front - depth;
     useMaterial(m, walls);
-    addBox(m, {xb, y0, 0}, {front, y1, wall}, 63 - 16 - 32);
+    addBox(m, {xb, y0, 0}, {front, y1, wall}, allFacesBut(faceMinusZ | facePlusZ));
     // The gables, front and back.
     for (float x : {front, xb}) {
         const float n = x == front ? 1.0f : -1.0f;
@@ -433,7 +439,8 @@ void addBeachHouse(Mesh &m, float front, float doorY, const Material &walls, con
         addQuad(m, a, b, c, d, n * -1.0f);  // the underside, seen from below the eaves
     }
     useMaterial(m, door);
-    addBox(m, {front, doorY - 0.95f, 0}, {front + 0.12f, doorY + 0.95f, 3.4f}, 2 | 4 | 8 | 32);
+    addBox(m, {front, doorY - 0.95f, 0}, {front + 0.12f, doorY + 0.95f, 3.4f},
+           allFacesBut(faceMinusX | faceMinusZ));
     useMaterial(m, glossy(1.0f, 0.82f, 0.2f, 0.6f));
     addEllipsoid(m, {front + 0.2f, doorY + 0.6f, 1.6f}, {0.12f, 0.12f, 0.12f}, 6, 4);
 }
@@ -470,9 +477,9 @@ void makeBeachhouses(const std::string &dir) {
     useMaterial(m, glossy(0.45f, 0.75f, 1.0f, 0.4f));
     for (float dy : {-1.75f, 1.75f})
         addBox(m, {homeFront, beachHomeDoorY + dy - 0.45f, 1.8f},
-               {homeFront + 0.1f, beachHomeDoorY + dy + 0.45f, 3.0f}, 2);
+               {homeFront + 0.1f, beachHomeDoorY + dy + 0.45f, 3.0f}, facePlusX);
     addBox(m, {homeFront, beachHomeDoorY - 0.6f, 6.2f},
-           {homeFront + 0.1f, beachHomeDoorY + 0.6f, 7.3f}, 2);
+           {homeFront + 0.1f, beachHomeDoorY + 0.6f, 7.3f}, facePlusX);
     // The bank: grey stone, a porch on columns and its name.
     const float bankFront = beachHouseFrontX - 1.2f;
     addBeachHouse(m, bankFront, beachBankDoorY, matte(1.0f, 1.0f, 0.97f), matte(0.3f, 0.5f, 0.85f),
@@ -558,17 +565,19 @@ void makeBank(const std::string &dir) {
     // Walls: panelling below, plaster above, and tall windows high in the side walls.
     const float panel = 5.0f;
     useMaterial(m, matte(0.55f, 0.33f, 0.2f));
-    addRoomBox(m, {x0, back, 0}, {x1, front, panel}, 1 | 2 | 4);
+    addRoomBox(m, {x0, back, 0}, {x1, front, panel}, faceMinusX | facePlusX | faceMinusY);
     useMaterial(m, matte(1.0f, 0.93f, 0.78f));
-    addRoomBox(m, {x0, back, panel}, {x1, front, top}, 1 | 2 | 4);
+    addRoomBox(m, {x0, back, panel}, {x1, front, top}, faceMinusX | facePlusX | faceMinusY);
     useMaterial(m, glossy(0.55f, 0.8f, 1.0f, 0.4f));
     for (float y : {-4.0f, 12.0f, 28.0f})
-        addBox(m, {x1 - 0.1f, y, 18.0f}, {x1, y + 7.0f, 34.0f}, 1);
-    for (float y : {-4.0f, 28.0f}) addBox(m, {x0, y, 18.0f}, {x0 + 0.1f, y + 7.0f, 34.0f}, 2);
+        addBox(m, {x1 - 0.1f, y, 18.0f}, {x1, y + 7.0f, 34.0f}, faceMinusX);
+    for (float y : {-4.0f, 28.0f})
+        addBox(m, {x0, y, 18.0f}, {x0 + 0.1f, y + 7.0f, 34.0f}, facePlusX);
     // Pilasters along the back wall.
     useMaterial(m, matte(1.0f, 0.97f, 0.9f));
     for (float x : {-28.0f, -16.0f, 16.0f, 28.0f})
-        addBox(m, {x - 1.2f, back, 0}, {x + 1.2f, back + 1.0f, top}, 1 | 2 | 8);
+        addBox(m, {x - 1.2f, back, 0}, {x + 1.2f, back + 1.0f, top},
+               faceMinusX | facePlusX | facePlusY);
     // The name over the officer, in gold.
     useMaterial(m, glossy(1.0f, 0.78f, 0.15f, 0.6f));
     const float cell = 1.5f;
@@ -594,10 +603,11 @@ void makeBank(const std::string &dir) {
     // Its top's front edge is where the hero stops, close enough to the officer for a word.
     const float cy0 = bankCounterBackY * k, cy1 = bankCounterY * k - 0.4f, cw = 14.0f, ch = 2.6f;
     useMaterial(m, matte(0.45f, 0.25f, 0.13f));
-    addBox(m, {-cw, cy0, 0}, {cw, cy1 - 0.2f, ch}, 63 - 16 - 32);
+    addBox(m, {-cw, cy0, 0}, {cw, cy1 - 0.2f, ch}, allFacesBut(faceMinusZ | facePlusZ));
     useMaterial(m, glossy(0.62f, 0.38f, 0.2f, 0.2f));
     for (float x : {-9.4f, 0.0f, 9.4f})
-        addBox(m, {x - 4.0f, cy1 - 0.2f, 0.6f}, {x + 4.0f, cy1, ch - 0.6f}, 8 | 1 | 2 | 32 | 16);
+        addBox(m, {x - 4.0f, cy1 - 0.2f, 0.6f}, {x + 4.0f, cy1, ch - 0.6f},
+               allFacesBut(faceMinusY));
     useMaterial(m, glossy(0.9f, 0.82f, 0.68f, 0.3f));
     addBox(m, {-cw - 0.5f, cy0 - 0.4f, ch}, {cw + 0.5f, cy1 + 0.4f, ch + 0.5f});
     // Stacks of gold coins on the counter.
@@ -611,9 +621,11 @@ void makeBank(const std::string &dir) {
     // The door in the right-hand wall, under the "Bank door" hotspot.
     const float dy = bankDoorY * k, dw = 4.0f, dh = 12.0f;
     useMaterial(m, matte(0.35f, 0.2f, 0.1f));
-    addBox(m, {x0, dy - dw - 0.8f, 0}, {x0 + 0.5f, dy + dw + 0.8f, dh + 0.8f}, 2 | 4 | 8 | 32);
+    addBox(m, {x0, dy - dw - 0.8f, 0}, {x0 + 0.5f, dy + dw + 0.8f, dh + 0.8f},
+           allFacesBut(faceMinusX | faceMinusZ));
     useMaterial(m, matte(0.6f, 0.36f, 0.18f));
-    addBox(m, {x0 + 0.5f, dy - dw, 0}, {x0 + 0.7f, dy + dw, dh}, 2 | 4 | 8 | 32);
+    addBox(m, {x0 + 0.5f, dy - dw, 0}, {x0 + 0.7f, dy + dw, dh},
+           allFacesBut(faceMinusX | faceMinusZ));
     useMaterial(m, glossy(1.0f, 0.8f, 0.2f, 0.6f));
     addEllipsoid(m, {x0 + 1.0f, dy + dw - 1.2f, 5.5f}, {0.4f, 0.4f, 0.4f}, 8, 5);
     // Red ropes on brass posts run on from the counter to both walls: the hall behind them
@@ -722,9 +734,9 @@ void makeLand(const std::string &dir) {
     const float ph = plinthHalf * k, py0 = lawnBackY * k, py1 = py0 - 2 * ph,
                 top = plinthHeight * k;
     useMaterial(m, matte(0.62f, 0.6f, 0.58f));
-    addBox(m, {-ph, py1, -1.5f}, {ph, py0, top - 0.5f}, 63 - 16);
+    addBox(m, {-ph, py1, -1.5f}, {ph, py0, top - 0.5f}, allFacesBut(faceMinusZ));
     useMaterial(m, matte(0.75f, 0.73f, 0.7f));
-    addBox(m, {-ph - 0.3f, py1 - 0.3f, top - 0.5f}, {ph + 0.3f, py0, top}, 63 - 16);
+    addBox(m, {-ph - 0.3f, py1 - 0.3f, top - 0.5f}, {ph + 0.3f, py0, top}, allFacesBut(faceMinusZ));
     addPalm(m, Vec3{-13.6f, 2.0f, 0} * k, 11.0f, 2.0f, 3.6f);
     addPalm(m, Vec3{11.3f, -1.0f, 0} * k, 12.0f, 2.0f, 0.3f);
     addPalm(m, Vec3{-9.0f, -6.5f, 0} * k, 13.0f, 2.5f, 2.8f);
