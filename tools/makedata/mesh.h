@@ -84,9 +84,22 @@ void addTriangle(Mesh &mesh, MeshVertex a, MeshVertex b, MeshVertex c);
 void addQuad(Mesh &mesh, Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 n);
 // A flat quad cut into nu x nv tiles, each mapped onto the whole UvRect: the texture repeats.
 void addTiledQuad(Mesh &mesh, Vec3 origin, Vec3 edgeU, Vec3 edgeV, int nu, int nv, Vec3 n);
-// An axis-aligned box with outward faces; faces is a mask of the faces to build
-// (1 -x, 2 +x, 4 -y, 8 +y, 16 -z, 32 +z).
-void addBox(Mesh &mesh, Vec3 lo, Vec3 hi, int faces = 63);
+// The faces of an axis-aligned box, named by the side of the box they lie on.
+enum BoxFace : int {
+    faceMinusX = 1,
+    facePlusX = 2,
+    faceMinusY = 4,
+    facePlusY = 8,
+    faceMinusZ = 16,
+    facePlusZ = 32,
+    allFaces = 63,
+};
+// Every face but the given ones: a box against a wall or on the floor leaves those out.
+constexpr int allFacesBut(int faces) {
+    return allFaces & ~faces;
+}
+// An axis-aligned box with outward faces; faces is a mask of BoxFace values to build.
+void addBox(Mesh &mesh, Vec3 lo, Vec3 hi, int faces = allFaces);
 // The same box with its faces turned inwards, for rooms seen from inside.
 void addRoomBox(Mesh &mesh, Vec3 lo, Vec3 hi, int faces);
 // A surface of revolution about the local z axis through profile points (r, z) listed from

@@ -15,6 +15,7 @@
 #include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
+#include "walkoverlay.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ int usage() {
                  "usage: renderscene [--items] [--inventory] SCENE X Y HEADING OUT.png\n"
                  "  SCENE: house, beach, bank, island (or 0, 1, 2, 4)\n"
                  "  --items: carry all five items; --inventory: inventory mode on\n"
+                 "  --walkarea: paint where the hero's centre may stand (white edge) and\n"
+                 "    where each hotspot is named, in its colour (red square: the hotspot)\n"
                  "  run from the folder that holds data/\n");
     return 2;
 }
@@ -89,13 +92,15 @@ bool writePng(const char *path, const std::vector<unsigned char> &rgb) {
 
 int main(int argc, char **argv) {
     std::vector<std::string> args;
-    bool allItems = false, inventoryOn = false;
+    bool allItems = false, inventoryOn = false, walkArea = false;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         if (arg == "--items")
             allItems = true;
         else if (arg == "--inventory")
             inventoryOn = true;
+        else if (arg == "--walkarea")
+            walkArea = true;
         else
             args.push_back(arg);
     }
@@ -154,6 +159,15 @@ int main(int argc, char **argv) {
     for (int row = 0; row < height; ++row)
         std::memcpy(&rows[size_t(row) * width * 3], &pixels[size_t(height - 1 - row) * width * 3],
                     size_t(width) * 3);
+    if (walkArea) {
+        // The depth buffer still holds the frame just shown.
+        std::vector<float> depth(size_t(width) * height), depthRows(depth.size());
+        glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        for (int row = 0; row < height; ++row)
+            std::memcpy(&depthRows[size_t(row) * width], &depth[size_t(height - 1 - row) * width],
+                        size_t(width) * sizeof(float));
+        paintWalkOverlay(scene, rows, depthRows);
+    }
     const bool ok = writePng(outPath.c_str(), rows);
     if (!ok) std::fprintf(stderr, "renderscene: cannot write %s\n", outPath.c_str());
     freeGLResources();
