@@ -1,0 +1,384 @@
+// pictures_test.cpp -- every scene and overlay state drawn by the game and held against a stored
+// picture
+//
+// Each state is reached by the game's own start-up, keys, update and frames on
+// the shipped data; the hero is set down on allowed ground where the game's
+// walking would bring him. The frame drawn at 1024 x 768 is compared with
+// tests/reference/NAME.png. A failing state leaves NAME-actual.png and
+// NAME-diff.png (red: beyond the tolerance, yellow: within it) in
+// pictures/ beside this test program.
+//
+// tools/update-pictures.sh runs this program with WOBBLER_UPDATE_PICTURES=1,
+// which writes the references and the README pictures (docs/) from the same
+// renders instead of comparing.
+//
+// Tolerance, from measurements on Mesa 22.3.6 llvmpipe (LLVM 15), Xvfb, x86-64:
+// every state rendered under taskset -c 0, -c 0-1 and -c 0-15, each with
+// LP_NUM_THREADS=0 and =4, and with LP_NATIVE_VECTOR_WIDTH=128 (the SSE path of
+// a CPU without AVX) against 256, and by the release build against the
+// sanitizer build. Cores, threads and build type changed no pixel in any state;
+// the 128-bit vector path moved up to MEASURED_PIXELS pixels of a state by at
+// most MEASURED_DISTANCE levels. A pixel therefore differs when one channel
+// is more than pixelTolerance levels off, and a state fails when more than
+// pixelBudget pixels (0.1% of the frame) differ. The smallest change that must
+// be caught, the box drawn without its half turn, moves about MUTATION_PIXELS.
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "actions.h"
+#include "game.h"
+#include "hud.h"
+#include "input.h"
+#include "inventory.h"
+#include "physics.h"
+#include "picture.h"
+#include "renderer.h"
+#include "scenes.h"
+#include "sound.h"
+#include "speech.h"
+#include "testsupport.h"
+
+namespace {
+
+constexpr int frameWidth = 1024, frameHeight = 768;
+constexpr int pixelTolerance = 16;
+constexpr long pixelBudget = frameWidth * frameHeight / 1000;
+
+bool updating() {
+    const char *value = std::getenv("WOBBLER_UPDATE_PICTURES");
+    return value && *value && std::string(value) != "0";
+}
+
+std::filesystem::path referencePath(const std::string &name) {
+    return std::filesystem::path(sourceDir()) / "tests" / "reference" / (name + ".png");
+}
+
+std::filesystem::path docsPath(const std::string &name) {
+    return std::filesystem::path(sourceDir()) / "docs" / (name + ".png");
+}
+
+// pictures/ beside this program, in the build folder.
+std::filesystem::path failurePath(const std::string &file) {
+    const std::filesystem::path dir =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "pictures";
+    std::filesystem::create_directories(dir);
+    return dir / file;
+}
+
+// ---------------------------------------------------------------- driving the game
+
+int32_t gameClock = 0;  // the SDL tick handed to the update
+
+// One pass of the main loop: the update up to the new tick, then the frame.
+void frame(int32_t ms = 16) {
+    gameClock += ms;
+    calculatePhysicsAt(gameClock);
+    drawGLScene();
+}
+
+void press(SDLKey sym) {
+    SDL_keysym key{};
+    key.sym = sym;
+    handleKeyPressed(&key);
+    handleKeyUp(&key);
+}
+
+// Nothing but waiting happens while a message runs out, so the clock jumps to
+// the step on which its countdown turns negative; the next frame takes the
+// message down and the one after draws the verb panel.
+void waitOut() {
+    if (drawSpeechStatus <= 1) return;
+    ASSERT_LE(speechTimer, 0) << "the message showing has no countdown";
+    frame(timer[size_t(-speechTimer)] + 1);
+    frame();
+    ASSERT_LE(drawSpeechStatus, 1) << "the message \"" << tmpText1 << "\" is still up";
+    frame();
+}
+
+// Sets the hero down where walking could bring him, and lets a frame name
+// what is within reach.
+void standAt(float x, float y, float heading, int32_t names) {
+    float cx = x, cy = y;
+    ASSERT_TRUE(mapPnpoly(&cx, &cy))
+        << "the walk area of scene " << map << " refuses (" << x << ", " << y << ")";
+    Wobbleri.parts[0].x = x;
+    Wobbleri.parts[0].y = y;
+    Wobbleri.parts[0].rotZ = heading;
+    frame();
+    frame();
+    ASSERT_EQ(closeObject, names) << "at (" << x << ", " << y << ") in scene " << map;
+}
+
+// Hotspot ids, as the game tries them.
+enum : int32_t {
+    atBox,
+    atDoor,
+    atHomeDoor,
+    atBankDoor,
+    atCharter,
+    atOfficer,
+    atBankExit,
+    atButton
+};
+
+void reachHouseIntro() {
+    frame();
+    ASSERT_EQ(drawSpeechStatus, 2) << "the intro is not showing";
+}
+
+// The house entry is within reach of the door.
+void reachHouseDoor() {
+    ASSERT_NO_FATAL_FAILURE(reachHouseIntro());
+    ASSERT_NO_FATAL_FAILURE(waitOut());
+    ASSERT_EQ(closeObject, atDoor);
+}
+
+// The game's own strip shows the sausage alone even after the box is emptied;
+// here it shows all five so that each icon is checked.
+void reachHouseInventory() {
+    ASSERT_NO_FATAL_FAILURE(reachHouseDoor());
+    ASSERT_NO_FATAL_FAILURE(standAt(-11.0f, -11.0f, 135.0f, atBox));
+    press(SDLK_p);
+    ASSERT_NO_FATAL_FAILURE(waitOut());
+    itemCount = 5;
+    ASSERT_NO_FATAL_FAILURE(standAt(-3.0f, -3.0f, 0.0f, atDoor));
+    press(SDLK_i);
+    press(SDLK_RIGHT);
+    press(SDLK_RIGHT);
+    frame();
+    ASSERT_EQ(selectedItem, 2);
+}
+
+void reachBeachEntry() {
+    ASSERT_NO_FATAL_FAILURE(reachHouseDoor());
+    press(SDLK_u);
+    ASSERT_EQ(map, sceneBeach);
+    frame();
+    frame();
+}
+
+void reachBeachCharter() {
+    ASSERT_NO_FATAL_FAILURE(reachBeachEntry());
+    ASSERT_NO_FATAL_FAILURE(standAt(1.0f, -2.5f, 120.0f, atCharter));
+}
+
+void reachBankOfficer() {
+    ASSERT_NO_FATAL_FAILURE(reachBeachEntry());
+    ASSERT_NO_FATAL_FAILURE(standAt(4.2f, 1.5f, 0.0f, atBankDoor));
+    press(SDLK_u);
+    ASSERT_EQ(map, sceneBank);
+    ASSERT_NO_FATAL_FAILURE(standAt(1.0f, -3.2f, 20.0f, atOfficer));
+}
+
+// The story up to the departure: the box, the charterer, the loan, the charterer again.
+void reachVoyage() {
+    ASSERT_NO_FATAL_FAILURE(reachHouseDoor());
+    ASSERT_NO_FATAL_FAILURE(standAt(-11.0f, -11.0f, 135.0f, atBox));
+    press(SDLK_p);
+    ASSERT_NO_FATAL_FAILURE(waitOut());
+    ASSERT_NO_FATAL_FAILURE(standAt(-3.0f, -3.0f, 0.0f, atDoor));
+    press(SDLK_u);
+    ASSERT_EQ(map, sceneBeach);
+    ASSERT_NO_FATAL_FAILURE(standAt(1.0f, -2.5f, 120.0f, atCharter));
+    press(SDLK_t);
+    ASSERT_NO_FATAL_FAILURE(waitOut());
+    ASSERT_NO_FATAL_FAILURE(standAt(4.2f, 1.5f, 0.0f, atBankDoor));
+    press(SDLK_u);
+    ASSERT_EQ(map, sceneBank);
+    ASSERT_NO_FATAL_FAILURE(standAt(1.0f, -3.2f, 20.0f, atOfficer));
+    press(SDLK_t);
+    ASSERT_NO_FATAL_FAILURE(waitOut());
+    ASSERT_NO_FATAL_FAILURE(standAt(9.0f, -4.3f, 0.0f, atBankExit));
+    press(SDLK_u);
+    ASSERT_EQ(map, sceneBeach);
+    ASSERT_NO_FATAL_FAILURE(standAt(1.0f, -2.5f, 120.0f, atCharter));
+    press(SDLK_t);
+    ASSERT_EQ(map, sceneVoyage);
+    frame();
+    frame();
+    ASSERT_EQ(showText, 1) << "the voyage text was not shown";
+}
+
+void reachIsland() {
+    ASSERT_NO_FATAL_FAILURE(reachVoyage());
+    ASSERT_NO_FATAL_FAILURE(waitOut());
+    ASSERT_EQ(map, sceneIsland);
+    ASSERT_NO_FATAL_FAILURE(standAt(-0.5f, 0.2f, 20.0f, atButton));
+}
+
+void reachEnding() {
+    ASSERT_NO_FATAL_FAILURE(reachIsland());
+    press(SDLK_u);
+    ASSERT_EQ(map, sceneEnding);
+    frame();
+    frame();
+}
+
+// As the main loop answers a resize: a new mode at the same depth, the GL
+// objects rebuilt if the context was replaced, then the viewport.
+void resizeTo(int width, int height) {
+    surface = SDL_SetVideoMode(width, height, 32, SDL_OPENGL | SDL_RESIZABLE);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    if (!glResourcesAlive()) restoreGLResources();
+    resizeWindow(width, height);
+}
+
+void reachResizedAndBack() {
+    ASSERT_NO_FATAL_FAILURE(reachHouseDoor());
+    ASSERT_NO_FATAL_FAILURE(resizeTo(800, 600));
+    frame();
+    ASSERT_NO_FATAL_FAILURE(resizeTo(frameWidth, frameHeight));
+    frame();
+}
+
+// ---------------------------------------------------------------- the states
+
+struct PictureState {
+    const char *name;  // tests/reference/NAME.png
+    const char *docs;  // docs/DOCS.png, the README's picture of it, or null
+    void (*reach)();
+};
+
+const PictureState states[] = {
+    {"house-intro", nullptr, reachHouseIntro},
+    {"house-door", "house", reachHouseDoor},
+    {"house-inventory", "overlay", reachHouseInventory},
+    {"beach-entry", nullptr, reachBeachEntry},
+    {"beach-charter", "beach", reachBeachCharter},
+    {"bank-officer", "bank", reachBankOfficer},
+    {"island-button", "island", reachIsland},
+    {"voyage-text", nullptr, reachVoyage},
+    {"ending-victory", nullptr, reachEnding},
+    {"house-resized-and-back", nullptr, reachResizedAndBack},
+};
+
+void PrintTo(const PictureState &state, std::ostream *out) {
+    *out << state.name;
+}
+
+// The game as the program starts it, on a real window with the dummy sound
+// driver; the state the previous case left in this process is put back first.
+class Pictures : public testing::TestWithParam<PictureState> {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(openGLWindow(frameWidth, frameHeight));
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        resetGame();
+        openAudio();
+        ASSERT_EQ(audioOpen, 1) << "the dummy sound device did not open";
+        beginCaptureStdout();  // the first item's id and the loader's lines
+        initGame();
+        initGL();
+        endCaptureStdout();
+        resizeWindow(frameWidth, frameHeight);
+        clearTimers();
+        loadSounds();
+        ASSERT_TRUE(Wobbleri.parts != nullptr && Wobbleri.partCount > 0)
+            << "data/wobbleri.fm1 gave no hero";
+    }
+
+    void TearDown() override {
+        freeGLResources();
+        freeSounds();
+        closeAudio();
+    }
+
+    static void resetGame() {
+        map = sceneHouse;
+        showText = -1;
+        action = verbIdle;
+        closeObject = -1;
+        boxVar = meduusaVar = tiskiVar = 0;
+        inventory.fill(0);
+        itemCount = selectedItem = inventoryMode = 0;
+        timerCount = drawSpeechStatus = speechTimer = 0;
+        for (char *row : {tmpText1, tmpText2, tmpText3, tmpText4, tmpText5}) row[0] = '\0';
+        lastTick = gameClock = 0;
+        rotateActor = moveForward = backwardMoving = 0;
+        walkingDirection = 1;
+        resetFrameCounter();
+    }
+};
+
+TEST_P(Pictures, MatchTheReference) {
+    const PictureState &state = GetParam();
+    ASSERT_NO_FATAL_FAILURE(state.reach());
+    const Picture actual = readFrame(frameWidth, frameHeight);
+
+    const std::filesystem::path reference = referencePath(state.name);
+    if (updating()) {
+        std::filesystem::create_directories(reference.parent_path());
+        ASSERT_TRUE(writePng(reference.string(), actual));
+        if (state.docs) {
+            ASSERT_TRUE(writePng(docsPath(state.docs).string(), actual));
+        }
+        return;
+    }
+
+    const std::string actualPath = failurePath(std::string(state.name) + "-actual.png").string();
+    Picture expected;
+    std::string error;
+    if (!readPng(reference.string(), expected, error)) {
+        writePng(actualPath, actual);
+        FAIL() << "no reference picture for \"" << state.name << "\": " << error
+               << "; what the game draws is in " << actualPath
+               << " (tools/update-pictures.sh writes every reference)";
+    }
+    ASSERT_EQ(expected.width, frameWidth) << reference;
+    ASSERT_EQ(expected.height, frameHeight) << reference;
+    const PictureDifference d = comparePictures(actual, expected, pixelTolerance);
+    if (d.differing > pixelBudget) {
+        const std::string diffPath = failurePath(std::string(state.name) + "-diff.png").string();
+        writePng(actualPath, actual);
+        writePng(diffPath, differencePicture(actual, expected, pixelTolerance));
+        ADD_FAILURE() << "\"" << state.name << "\": " << d.differing << " pixels are more than "
+                      << pixelTolerance << " levels off " << reference << " (budget " << pixelBudget
+                      << "; " << d.anyDifferent << " differ at all, by at most " << d.maxDistance
+                      << ")\n  drawn: " << actualPath << "\n  difference: " << diffPath;
+    } else {
+        std::filesystem::remove(actualPath);
+        std::filesystem::remove(failurePath(std::string(state.name) + "-diff.png"));
+    }
+    RecordProperty("differing", int(d.differing));
+    RecordProperty("maxDistance", d.maxDistance);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, Pictures, testing::ValuesIn(states),
+                         [](const testing::TestParamInfo<PictureState> &info) {
+                             std::string name;
+                             for (const char *c = info.param.name; *c; ++c)
+                                 if (*c != '-') name += *c;
+                             return name;
+                         });
+
+// The README shows exactly what the references hold: both come from the same renders.
+TEST(PictureDocs, AreTheReferencePictures) {
+    if (updating()) {
+        GTEST_SKIP() << "the pictures are being written";
+    }
+    int checked = 0;
+    for (const PictureState &state : states) {
+        if (!state.docs) continue;
+        SCOPED_TRACE(state.docs);
+        Picture docs, reference;
+        std::string error;
+        ASSERT_TRUE(readPng(docsPath(state.docs).string(), docs, error)) << error;
+        ASSERT_TRUE(readPng(referencePath(state.name).string(), reference, error)) << error;
+        ASSERT_EQ(docs.width, reference.width);
+        ASSERT_EQ(docs.height, reference.height);
+        const PictureDifference d = comparePictures(docs, reference, 0);
+        EXPECT_EQ(d.anyDifferent, 0)
+            << docsPath(state.docs) << " is not " << referencePath(state.name)
+            << "; run tools/update-pictures.sh";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5);
+}
+
+}  // namespace
