@@ -12,16 +12,23 @@
 // which writes the references and the README pictures (docs/) from the same
 // renders instead of comparing.
 //
-// Tolerance, from measurements on Mesa 22.3.6 llvmpipe (LLVM 15), Xvfb, x86-64:
-// every state rendered under taskset -c 0, -c 0-1 and -c 0-15, each with
-// LP_NUM_THREADS=0 and =4, and with LP_NATIVE_VECTOR_WIDTH=128 (the SSE path of
-// a CPU without AVX) against 256, and by the release build against the
-// sanitizer build. Cores, threads and build type changed no pixel in any state;
-// the 128-bit vector path moved up to MEASURED_PIXELS pixels of a state by at
-// most MEASURED_DISTANCE levels. A pixel therefore differs when one channel
-// is more than pixelTolerance levels off, and a state fails when more than
-// pixelBudget pixels (0.1% of the frame) differ. The smallest change that must
-// be caught, the box drawn without its half turn, moves about MUTATION_PIXELS.
+// The tolerance, from measurements (Mesa 22.3.6 llvmpipe with LLVM 15, Xvfb,
+// a 16-core AVX-512 Xeon; the sanitizer build that the tests use):
+// - every state drawn under taskset -c 0, -c 0-1 and -c 0-15, each with
+//   LP_NUM_THREADS=0 and =4, with LP_NUM_THREADS=16, and with
+//   LP_NATIVE_VECTOR_WIDTH=128 (the code path of a CPU without AVX), against
+//   references drawn with LP_NUM_THREADS=0 on all cores: not one pixel differs
+//   in any state;
+// - softpipe, a different rasteriser, as a stand-in for another Mesa: the
+//   house intro (the one state without lines) has 94134 pixels off at all, 1893
+//   by more than 4 levels, 578 by more than 8, 75 by more than 16; in every
+//   state with the verb panel its panel lines fall on the next row (about 2056
+//   pixels off by 255), which is a real difference and fails.
+// So a pixel counts as different when one channel is more than 16 levels off,
+// and a state fails when more than 786 pixels (0.1% of the frame) differ. The
+// smallest faults that must be caught stay well above that: without the depth
+// test the bank has 2163 such pixels, with the charterer moved from z -9 to
+// -19 the beach 4304, the box without its half turn the house 27763.
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -345,8 +352,11 @@ TEST_P(Pictures, MatchTheReference) {
         std::filesystem::remove(actualPath);
         std::filesystem::remove(failurePath(std::string(state.name) + "-diff.png"));
     }
-    RecordProperty("differing", int(d.differing));
+    // The figures behind the tolerance, for --gtest_output=xml.
     RecordProperty("maxDistance", d.maxDistance);
+    for (int threshold : {0, 4, 8, 16, 32, 64})
+        RecordProperty("over" + std::to_string(threshold),
+                       int(comparePictures(actual, expected, threshold).differing));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Pictures, testing::ValuesIn(states),
