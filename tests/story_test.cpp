@@ -482,6 +482,20 @@ bool followRoute(const std::vector<Point> &way) {
     return true;
 }
 
+// Game time until the message showing runs out: its countdown turns negative
+// on the step after it reaches 0. While a message is up and no key is held
+// nothing but the countdowns moves, so the clock may jump there in one frame
+// instead of drawing every frame in between. A message that got no countdown
+// (the pool ran dry) is waited for frame by frame.
+int32_t messageLeftMs() {
+    const bool keyHeld = held.up || held.left || held.right;
+    if (drawSpeechStatus > 1 && speechTimer <= 0 && !keyHeld) {
+        const int32_t left = timer[size_t(-speechTimer)];
+        if (left >= 0) return left + 1;
+    }
+    return idleFrameMs;
+}
+
 // Lets the message showing run out, then draws a frame with the verb panel,
 // which names the nearest hotspot again.
 bool waitForIdle(int32_t limitMs = 30000) {
@@ -492,8 +506,9 @@ bool waitForIdle(int32_t limitMs = 30000) {
                           << " ms; " << where();
             return false;
         }
-        frame(idleFrameMs);
-        waited += idleFrameMs;
+        const int32_t ms = messageLeftMs();
+        frame(ms);
+        waited += ms;
     }
     frame(walkFrameMs);
     return true;
@@ -640,6 +655,8 @@ constexpr StoryStep story[] = {
     {"press the button", 7, SDLK_u, sceneEnding, nullptr, false},
 };
 
+constexpr int32_t noTour = -1;
+
 const std::array<Point, 3> entries = {{{-3.0, -3.0}, {-3.0, 7.4}, {5.7, -4.7}}};
 
 constexpr const char *expectedIntro =
@@ -724,8 +741,9 @@ protected:
         EXPECT_EQ(std::string(tmpText1) + tmpText2 + tmpText3, voyageStory) << where();
         int32_t waited = 0;
         while (map == sceneVoyage && waited <= 16000) {
-            frame(idleFrameMs);
-            waited += idleFrameMs;
+            const int32_t ms = messageLeftMs();
+            frame(ms);
+            waited += ms;
         }
         ASSERT_EQ(map, sceneIsland) << "the voyage never ends; " << where();
         EXPECT_GE(waited, 15000) << "the voyage text went too soon; " << where();
@@ -749,23 +767,27 @@ protected:
             << "the verb panel is drawn over the ending";
     }
 
-    void play(bool tour) {
+    // Plays the story by keys. With a scene to tour, every hotspot of that
+    // scene is visited on its first arrival, then the steps that only a tour
+    // takes, and the play stops there.
+    void play(int32_t tourScene = noTour) {
         storyStep = "the intro";
         frame(walkFrameMs);
         ASSERT_EQ(drawSpeechStatus, 2) << "the intro is not showing; " << where();
         ASSERT_EQ(std::string(tmpText1) + tmpText2, expectedIntro) << where();
 
-        std::array<bool, 6> toured{};  // scenes whose hotspots have all been visited
+        bool toured = false;
         for (const StoryStep &step : story) {
-            if (step.tourOnly && !tour) continue;
-            if (tour && map <= sceneIsland && !toured[map]) {
-                toured[map] = true;
+            if (tourScene != noTour && map == tourScene && !toured) {
+                toured = true;
                 if (map <= sceneBank) {
                     ASSERT_NO_FATAL_FAILURE(visitEveryHotspot(entries[map]));
                 } else {
                     ASSERT_NO_FATAL_FAILURE(visitEveryHotspot(heroAt()));
                 }
             }
+            if (toured && !step.tourOnly) return;
+            if (step.tourOnly && tourScene == noTour) continue;
             storyStep =
                 std::string("walk to \"") + hotspots[step.hotspot].label + "\" to " + step.what;
             ASSERT_TRUE(reachHotspot(step.hotspot));
@@ -789,6 +811,7 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(sail());
             }
         }
+        ASSERT_FALSE(tourScene != noTour) << "the story never came to scene " << tourScene;
         ASSERT_NO_FATAL_FAILURE(theEnd());
     }
 
@@ -797,14 +820,26 @@ protected:
 
 // From the house start to the victory text, by keys only.
 TEST_F(Story, PlaysFromTheHouseToTheEnding) {
-    play(false);
+    play();
 }
 
-// Every hotspot of every scene, each reached from where the scene is
-// entered, on the way through the story.
-TEST_F(Story, ReachesEveryHotspotFromEachEntry) {
-    play(true);
+// Every hotspot of a scene, each reached from where the scene is entered, on
+// the way through the story; one scene per case, so that they run side by side.
+class StoryTour : public Story, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(StoryTour, ReachesEveryHotspotFromTheEntry) {
+    play(GetParam());
 }
+
+std::string sceneName(const testing::TestParamInfo<int32_t> &info) {
+    constexpr std::array<const char *, 6> names = {"House",  "Beach",  "Bank",
+                                                   "Voyage", "Island", "Ending"};
+    return names[size_t(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, StoryTour,
+                         testing::Values(sceneHouse, sceneBeach, sceneBank, sceneIsland),
+                         sceneName);
 
 // The island keeps the hero's spot on the beach: wherever on the beach he can
 // talk to the charterer, the island must let him stand and reach the button.
