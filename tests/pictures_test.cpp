@@ -33,11 +33,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "actions.h"
+#include "autopilot.h"
 #include "game.h"
 #include "hud.h"
 #include "input.h"
@@ -53,6 +56,7 @@
 namespace {
 
 constexpr int frameWidth = 1024, frameHeight = 768;
+constexpr int panelTop = 618;  // the overlay panel, down to the bottom
 constexpr int pixelTolerance = 16;
 constexpr long pixelBudget = frameWidth * frameHeight / 1000;
 
@@ -107,18 +111,56 @@ void waitOut() {
     frame();
 }
 
+bool allowed(float x, float y) {
+    return mapPnpoly(&x, &y) != 0;
+}
+
+// The spot nearest (by the walk from where the hero stands) that names the
+// hotspot, on open ground; for when the scene's data no longer fit a chosen spot.
+bool plannedSpot(int32_t hotspot, float &x, float &y) {
+    using namespace autopilot;
+    const WalkGrid &grid = gridOf(map);
+    const Reach reach = reachFrom(grid, {hero().x, hero().y});
+    int best = -1;
+    for (size_t c = 0; c < grid.room.size(); ++c)
+        if (grid.room[c] == clear && std::isfinite(reach.cost[c]) &&
+            names(hotspots[size_t(hotspot)], grid.centre(int(c)), 0.25) &&
+            (best < 0 || reach.cost[c] < reach.cost[size_t(best)]))
+            best = int(c);
+    if (best < 0) return false;
+    x = float(grid.centre(best).x);
+    y = float(grid.centre(best).y);
+    return true;
+}
+
 // Sets the hero down where walking could bring him, and lets a frame name
-// what is within reach.
+// what is within reach. The spots are chosen for the README's pictures; when
+// changed scene data refuse one or put it out of the hotspot's reach, the
+// nearest spot that names the hotspot is taken instead (and said), so that
+// the references can still be drawn; the pictures then show the change.
 void standAt(float x, float y, float heading, int32_t names) {
-    float cx = x, cy = y;
-    ASSERT_TRUE(mapPnpoly(&cx, &cy))
-        << "the walk area of scene " << map << " refuses (" << x << ", " << y << ")";
-    Wobbleri.parts[0].x = x;
-    Wobbleri.parts[0].y = y;
-    Wobbleri.parts[0].rotZ = heading;
-    frame();
-    frame();
-    ASSERT_EQ(closeObject, names) << "at (" << x << ", " << y << ") in scene " << map;
+    const auto place = [&](float px, float py) {
+        Wobbleri.parts[0].x = px;
+        Wobbleri.parts[0].y = py;
+        Wobbleri.parts[0].rotZ = heading;
+        frame();
+        frame();
+    };
+    const float fromX = Wobbleri.parts[0].x, fromY = Wobbleri.parts[0].y;
+    if (allowed(x, y)) {
+        place(x, y);
+        if (closeObject == names) return;
+    }
+    Wobbleri.parts[0].x = fromX;
+    Wobbleri.parts[0].y = fromY;
+    float px = 0.0f, py = 0.0f;
+    ASSERT_TRUE(plannedSpot(names, px, py))
+        << "no spot in scene " << map << " names hotspot " << names << ", and (" << x << ", " << y
+        << ") is refused or names " << closeObject;
+    std::printf("pictures: (%g, %g) in scene %d does not name hotspot %d; standing at (%g, %g)\n",
+                double(x), double(y), map, names, double(px), double(py));
+    place(px, py);
+    ASSERT_EQ(closeObject, names) << "at (" << px << ", " << py << ") in scene " << map;
 }
 
 // Hotspot ids, as the game tries them.
@@ -248,20 +290,21 @@ void reachResizedAndBack() {
 struct PictureState {
     const char *name;  // tests/reference/NAME.png
     const char *docs;  // docs/DOCS.png, the README's picture of it, or null
+    int docsTop;       // the README's picture holds the rows from here down
     void (*reach)();
 };
 
 const PictureState states[] = {
-    {"house-intro", nullptr, reachHouseIntro},
-    {"house-door", "house", reachHouseDoor},
-    {"house-inventory", "overlay", reachHouseInventory},
-    {"beach-entry", nullptr, reachBeachEntry},
-    {"beach-charter", "beach", reachBeachCharter},
-    {"bank-officer", "bank", reachBankOfficer},
-    {"island-button", "island", reachIsland},
-    {"voyage-text", nullptr, reachVoyage},
-    {"ending-victory", nullptr, reachEnding},
-    {"house-resized-and-back", nullptr, reachResizedAndBack},
+    {"house-intro", nullptr, 0, reachHouseIntro},
+    {"house-door", "house", 0, reachHouseDoor},
+    {"house-inventory", "overlay", panelTop, reachHouseInventory},
+    {"beach-entry", nullptr, 0, reachBeachEntry},
+    {"beach-charter", "beach", 0, reachBeachCharter},
+    {"bank-officer", "bank", 0, reachBankOfficer},
+    {"island-button", "island", 0, reachIsland},
+    {"voyage-text", nullptr, 0, reachVoyage},
+    {"ending-victory", nullptr, 0, reachEnding},
+    {"house-resized-and-back", nullptr, 0, reachResizedAndBack},
 };
 
 void PrintTo(const PictureState &state, std::ostream *out) {
@@ -323,7 +366,8 @@ TEST_P(Pictures, MatchTheReference) {
         std::filesystem::create_directories(reference.parent_path());
         ASSERT_TRUE(writePng(reference.string(), actual));
         if (state.docs) {
-            ASSERT_TRUE(writePng(docsPath(state.docs).string(), actual));
+            ASSERT_TRUE(writePng(docsPath(state.docs).string(),
+                                 pictureRows(actual, state.docsTop, frameHeight)));
         }
         return;
     }
@@ -367,12 +411,12 @@ INSTANTIATE_TEST_SUITE_P(States, Pictures, testing::ValuesIn(states),
                              return name;
                          });
 
-// The README shows exactly what the references hold: both come from the same renders.
+// The README shows exactly what the references hold: both come from the same
+// renders, and every picture in docs/ is one of them.
 TEST(PictureDocs, AreTheReferencePictures) {
     if (updating()) {
         GTEST_SKIP() << "the pictures are being written";
     }
-    int checked = 0;
     for (const PictureState &state : states) {
         if (!state.docs) continue;
         SCOPED_TRACE(state.docs);
@@ -380,15 +424,21 @@ TEST(PictureDocs, AreTheReferencePictures) {
         std::string error;
         ASSERT_TRUE(readPng(docsPath(state.docs).string(), docs, error)) << error;
         ASSERT_TRUE(readPng(referencePath(state.name).string(), reference, error)) << error;
-        ASSERT_EQ(docs.width, reference.width);
-        ASSERT_EQ(docs.height, reference.height);
-        const PictureDifference d = comparePictures(docs, reference, 0);
-        EXPECT_EQ(d.anyDifferent, 0)
-            << docsPath(state.docs) << " is not " << referencePath(state.name)
-            << "; run tools/update-pictures.sh";
-        ++checked;
+        ASSERT_EQ(reference.height, frameHeight) << referencePath(state.name);
+        const Picture shown = pictureRows(reference, state.docsTop, frameHeight);
+        ASSERT_EQ(docs.width, shown.width) << docsPath(state.docs);
+        ASSERT_EQ(docs.height, shown.height) << docsPath(state.docs);
+        EXPECT_EQ(comparePictures(docs, shown, 0).anyDifferent, 0)
+            << docsPath(state.docs) << " is not what " << referencePath(state.name)
+            << " holds; run tools/update-pictures.sh";
     }
-    EXPECT_EQ(checked, 5);
+    for (const auto &entry : std::filesystem::directory_iterator(docsPath("x").parent_path())) {
+        if (entry.path().extension() != ".png") continue;
+        bool named = false;
+        for (const PictureState &state : states)
+            named = named || (state.docs && entry.path().stem() == state.docs);
+        EXPECT_TRUE(named) << entry.path() << " is drawn by no state of the picture test";
+    }
 }
 
 }  // namespace

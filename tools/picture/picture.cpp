@@ -202,6 +202,16 @@ Picture readFrame(int width, int height, bool front) {
     return picture;
 }
 
+Picture pictureRows(const Picture &picture, int top, int bottom) {
+    Picture out;
+    out.width = picture.width;
+    out.height = bottom - top;
+    const size_t rowBytes = size_t(picture.width) * 3;
+    out.rgb.assign(picture.rgb.begin() + std::ptrdiff_t(size_t(top) * rowBytes),
+                   picture.rgb.begin() + std::ptrdiff_t(size_t(bottom) * rowBytes));
+    return out;
+}
+
 PictureDifference comparePictures(const Picture &a, const Picture &b, int threshold) {
     PictureDifference d;
     const size_t n = std::min(a.rgb.size(), b.rgb.size()) / 3;

@@ -22,6 +22,9 @@ bool readPng(const std::string &path, Picture &picture, std::string &error);
 // The GL framebuffer's front (after the swap) or back buffer, as a picture.
 Picture readFrame(int width, int height, bool front = true);
 
+// Rows top to bottom - 1 of a picture.
+Picture pictureRows(const Picture &picture, int top, int bottom);
+
 // How far one picture is from another of the same size.
 struct PictureDifference {
     int maxDistance = 0;    // largest per-pixel distance (largest channel difference)
