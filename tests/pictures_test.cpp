@@ -1,5 +1,4 @@
-// pictures_test.cpp -- every scene and overlay state drawn by the game and held against a stored
-// picture
+// pictures_test.cpp -- each scene and overlay state drawn by the game, held against its picture
 //
 // Each state is reached by the game's own start-up, keys, update and frames on
 // the shipped data; the hero is set down on allowed ground where the game's
@@ -16,9 +15,9 @@
 // a 16-core AVX-512 Xeon; the sanitizer build that the tests use):
 // - every state drawn under taskset -c 0, -c 0-1 and -c 0-15, each with
 //   LP_NUM_THREADS=0 and =4, with LP_NUM_THREADS=16, and with
-//   LP_NATIVE_VECTOR_WIDTH=128 (the code path of a CPU without AVX), against
-//   references drawn with LP_NUM_THREADS=0 on all cores: not one pixel differs
-//   in any state;
+//   LP_NATIVE_VECTOR_WIDTH=128 (the code path of a CPU without AVX), and by
+//   the release build, against references drawn by the sanitizer build with
+//   LP_NUM_THREADS=0 on all cores: not one pixel differs in any state;
 // - softpipe, a different rasteriser, as a stand-in for another Mesa: the
 //   house intro (the one state without lines) has 94134 pixels off at all, 1893
 //   by more than 4 levels, 578 by more than 8, 75 by more than 16; in every
@@ -83,13 +82,9 @@ std::filesystem::path failurePath(const std::string &file) {
 
 // ---------------------------------------------------------------- driving the game
 
-int32_t gameClock = 0;  // the SDL tick handed to the update
-
-// One pass of the main loop: the update up to the new tick, then the frame.
-void frame(int32_t ms = 16) {
-    gameClock += ms;
-    calculatePhysicsAt(gameClock);
-    drawGLScene();
+// One pass of the main loop, the update and the frame, on the story tests' clock.
+void frame(int32_t ms = autopilot::walkFrameMs) {
+    autopilot::frame(ms);
 }
 
 void press(SDLKey sym) {
@@ -100,13 +95,12 @@ void press(SDLKey sym) {
 }
 
 // Nothing but waiting happens while a message runs out, so the clock jumps to
-// the step on which its countdown turns negative; the next frame takes the
-// message down and the one after draws the verb panel.
+// the step on which its countdown turns negative; that frame takes the message
+// down and the next one draws the verb panel.
 void waitOut() {
     if (drawSpeechStatus <= 1) return;
     ASSERT_LE(speechTimer, 0) << "the message showing has no countdown";
-    frame(timer[size_t(-speechTimer)] + 1);
-    frame();
+    frame(autopilot::messageLeftMs());
     ASSERT_LE(drawSpeechStatus, 1) << "the message \"" << tmpText1 << "\" is still up";
     frame();
 }
@@ -349,7 +343,7 @@ protected:
         itemCount = selectedItem = inventoryMode = 0;
         timerCount = drawSpeechStatus = speechTimer = 0;
         for (char *row : {tmpText1, tmpText2, tmpText3, tmpText4, tmpText5}) row[0] = '\0';
-        lastTick = gameClock = 0;
+        lastTick = autopilot::gameClock = 0;
         rotateActor = moveForward = backwardMoving = 0;
         walkingDirection = 1;
         resetFrameCounter();
