@@ -435,4 +435,18 @@ TEST(PictureDocs, AreTheReferencePictures) {
     }
 }
 
+// A reference that no state draws any more would go stale unseen.
+TEST(PictureReferences, AreEachDrawnByAState) {
+    int found = 0;
+    for (const auto &entry :
+         std::filesystem::directory_iterator(referencePath("x").parent_path())) {
+        if (entry.path().extension() != ".png") continue;
+        ++found;
+        bool drawn = false;
+        for (const PictureState &state : states) drawn = drawn || entry.path().stem() == state.name;
+        EXPECT_TRUE(drawn) << entry.path() << " is drawn by no state of the picture test";
+    }
+    EXPECT_EQ(found, int(std::size(states)));
+}
+
 }  // namespace
