@@ -127,12 +127,41 @@ bool plannedSpot(int32_t hotspot, float &x, float &y) {
     return true;
 }
 
-// Sets the hero down where walking could bring him, and lets a frame name
-// what is within reach. The spots are chosen for the README's pictures; when
-// changed scene data refuse one or put it out of the hotspot's reach, the
-// nearest spot that names the hotspot is taken instead (and said), so that
-// the references can still be drawn; the pictures then show the change.
-void standAt(float x, float y, float heading, int32_t names) {
+// Hotspot ids, as the game tries them.
+enum : int32_t {
+    atBox,
+    atDoor,
+    atHomeDoor,
+    atBankDoor,
+    atCharter,
+    atOfficer,
+    atBankExit,
+    atButton
+};
+
+// Where the hero stands to be within reach of each hotspot, and his heading
+// there: chosen for the README's pictures.
+struct Spot {
+    float x, y, heading;
+};
+constexpr Spot spots[] = {
+    {-11.0f, -11.0f, 135.0f},  // box
+    {-3.0f, -3.0f, 0.0f},      // house door: the house entry
+    {4.2f, 7.0f, 0.0f},        // beach door to home
+    {4.2f, 1.5f, 0.0f},        // beach door to bank
+    {0.0f, -1.8f, -80.0f},     // charterer
+    {-2.0f, -3.1f, 30.0f},     // bank officer
+    {9.0f, -4.3f, 0.0f},       // bank door
+    {1.2f, 0.3f, 0.0f},        // panic button
+};
+
+// Sets the hero down on the hotspot's spot, where walking could bring him, and
+// lets a frame name what is within reach. When changed scene data refuse the
+// spot or put it out of the hotspot's reach, the nearest spot that names the
+// hotspot is taken instead (and said), so that the references can still be
+// drawn; the pictures then show the change.
+void standBy(int32_t names) {
+    const float x = spots[names].x, y = spots[names].y, heading = spots[names].heading;
     const auto place = [&](float px, float py) {
         Wobbleri.parts[0].x = px;
         Wobbleri.parts[0].y = py;
@@ -157,17 +186,32 @@ void standAt(float x, float y, float heading, int32_t names) {
     ASSERT_EQ(closeObject, names) << "at (" << px << ", " << py << ") in scene " << map;
 }
 
-// Hotspot ids, as the game tries them.
-enum : int32_t {
-    atBox,
-    atDoor,
-    atHomeDoor,
-    atBankDoor,
-    atCharter,
-    atOfficer,
-    atBankExit,
-    atButton
+// Walks up to a hotspot (set down on its spot), presses a verb key and lets
+// the answer run out.
+struct Deed {
+    int32_t hotspot;
+    SDLKey key;
+    int32_t sceneAfter;
 };
+
+void act(const Deed &deed) {
+    ASSERT_NO_FATAL_FAILURE(standBy(deed.hotspot));
+    press(deed.key);
+    ASSERT_EQ(map, deed.sceneAfter) << "after key " << deed.key << " at hotspot " << deed.hotspot;
+    // The departure's dialogue is never shown: the voyage's first frame replaces it.
+    if (map != sceneVoyage) {
+        ASSERT_NO_FATAL_FAILURE(waitOut());
+    }
+}
+
+template <size_t N>
+void actAll(const Deed (&deeds)[N]) {
+    for (const Deed &deed : deeds) ASSERT_NO_FATAL_FAILURE(act(deed));
+}
+
+constexpr Deed emptyTheBox = {atBox, SDLK_p, sceneHouse};
+constexpr Deed toTheBeach = {atDoor, SDLK_u, sceneBeach};
+constexpr Deed toTheBank = {atBankDoor, SDLK_u, sceneBank};
 
 void reachHouseIntro() {
     frame();
@@ -185,11 +229,9 @@ void reachHouseDoor() {
 // here it shows all five so that each icon is checked.
 void reachHouseInventory() {
     ASSERT_NO_FATAL_FAILURE(reachHouseDoor());
-    ASSERT_NO_FATAL_FAILURE(standAt(-11.0f, -11.0f, 135.0f, atBox));
-    press(SDLK_p);
-    ASSERT_NO_FATAL_FAILURE(waitOut());
+    ASSERT_NO_FATAL_FAILURE(act(emptyTheBox));
     itemCount = 5;
-    ASSERT_NO_FATAL_FAILURE(standAt(-3.0f, -3.0f, 0.0f, atDoor));
+    ASSERT_NO_FATAL_FAILURE(standBy(atDoor));
     press(SDLK_i);
     press(SDLK_RIGHT);
     press(SDLK_RIGHT);
@@ -197,6 +239,7 @@ void reachHouseInventory() {
     ASSERT_EQ(selectedItem, 2);
 }
 
+// Arriving puts the hero on the beach's entry.
 void reachBeachEntry() {
     ASSERT_NO_FATAL_FAILURE(reachHouseDoor());
     press(SDLK_u);
@@ -206,52 +249,38 @@ void reachBeachEntry() {
 }
 
 void reachBeachCharter() {
-    ASSERT_NO_FATAL_FAILURE(reachBeachEntry());
-    ASSERT_NO_FATAL_FAILURE(standAt(1.0f, -2.5f, 120.0f, atCharter));
+    ASSERT_NO_FATAL_FAILURE(reachHouseDoor());
+    ASSERT_NO_FATAL_FAILURE(act(toTheBeach));
+    ASSERT_NO_FATAL_FAILURE(standBy(atCharter));
 }
 
 void reachBankOfficer() {
-    ASSERT_NO_FATAL_FAILURE(reachBeachEntry());
-    ASSERT_NO_FATAL_FAILURE(standAt(4.2f, 1.5f, 0.0f, atBankDoor));
-    press(SDLK_u);
-    ASSERT_EQ(map, sceneBank);
-    ASSERT_NO_FATAL_FAILURE(standAt(1.0f, -3.2f, 20.0f, atOfficer));
+    ASSERT_NO_FATAL_FAILURE(reachHouseDoor());
+    ASSERT_NO_FATAL_FAILURE(actAll({toTheBeach, toTheBank}));
+    ASSERT_NO_FATAL_FAILURE(standBy(atOfficer));
 }
 
 // The story up to the departure: the box, the charterer, the loan, the charterer again.
 void reachVoyage() {
     ASSERT_NO_FATAL_FAILURE(reachHouseDoor());
-    ASSERT_NO_FATAL_FAILURE(standAt(-11.0f, -11.0f, 135.0f, atBox));
-    press(SDLK_p);
-    ASSERT_NO_FATAL_FAILURE(waitOut());
-    ASSERT_NO_FATAL_FAILURE(standAt(-3.0f, -3.0f, 0.0f, atDoor));
-    press(SDLK_u);
-    ASSERT_EQ(map, sceneBeach);
-    ASSERT_NO_FATAL_FAILURE(standAt(1.0f, -2.5f, 120.0f, atCharter));
-    press(SDLK_t);
-    ASSERT_NO_FATAL_FAILURE(waitOut());
-    ASSERT_NO_FATAL_FAILURE(standAt(4.2f, 1.5f, 0.0f, atBankDoor));
-    press(SDLK_u);
-    ASSERT_EQ(map, sceneBank);
-    ASSERT_NO_FATAL_FAILURE(standAt(1.0f, -3.2f, 20.0f, atOfficer));
-    press(SDLK_t);
-    ASSERT_NO_FATAL_FAILURE(waitOut());
-    ASSERT_NO_FATAL_FAILURE(standAt(9.0f, -4.3f, 0.0f, atBankExit));
-    press(SDLK_u);
-    ASSERT_EQ(map, sceneBeach);
-    ASSERT_NO_FATAL_FAILURE(standAt(1.0f, -2.5f, 120.0f, atCharter));
-    press(SDLK_t);
-    ASSERT_EQ(map, sceneVoyage);
+    ASSERT_NO_FATAL_FAILURE(actAll({emptyTheBox,
+                                    toTheBeach,
+                                    {atCharter, SDLK_t, sceneBeach},
+                                    toTheBank,
+                                    {atOfficer, SDLK_t, sceneBank},
+                                    {atBankExit, SDLK_u, sceneBeach},
+                                    {atCharter, SDLK_t, sceneVoyage}}));
     frame();
     frame();
     ASSERT_EQ(showText, 1) << "the voyage text was not shown";
 }
 
+// The voyage ends when its text runs out; the hero walks up to the button.
 void reachIsland() {
     ASSERT_NO_FATAL_FAILURE(reachVoyage());
     ASSERT_NO_FATAL_FAILURE(waitOut());
     ASSERT_EQ(map, sceneIsland);
-    ASSERT_NO_FATAL_FAILURE(standAt(-0.5f, 0.2f, 20.0f, atButton));
+    ASSERT_NO_FATAL_FAILURE(standBy(atButton));
 }
 
 void reachEnding() {
