@@ -26,8 +26,9 @@
 // So a pixel counts as different when one channel is more than 16 levels off,
 // and a state fails when more than 786 pixels (0.1% of the frame) differ. The
 // smallest faults that must be caught stay well above that: without the depth
-// test the bank has 2163 such pixels, with the charterer moved from z -9 to
-// -19 the beach 4304, the box without its half turn the house 27763.
+// test the bank has 1783 such pixels (the house 10618), with the charterer
+// moved from z -9 to -19 the beach 4739, the box without its half turn the
+// house 27763.
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
