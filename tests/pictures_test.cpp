@@ -19,10 +19,11 @@
 //   the release build, against references drawn by the sanitizer build with
 //   LP_NUM_THREADS=0 on all cores: not one pixel differs in any state;
 // - softpipe, a different rasteriser, as a stand-in for another Mesa: the
-//   house intro (the one state without lines) has 94134 pixels off at all, 1893
-//   by more than 4 levels, 578 by more than 8, 75 by more than 16; in every
-//   state with the verb panel its panel lines fall on the next row (about 2056
-//   pixels off by 255), which is a real difference and fails.
+//   voyage and ending texts are off by at most 1 level; the house intro (a
+//   scene without the panel's lines) has 94134 pixels off at all, 1893 by more
+//   than 4 levels, 578 by more than 8, 75 by more than 16; in every state with
+//   the verb panel the panel's lines fall on the next row (about 2056 pixels
+//   off by 255), which is a real difference and fails.
 // So a pixel counts as different when one channel is more than 16 levels off,
 // and a state fails when more than 786 pixels (0.1% of the frame) differ. The
 // smallest faults that must be caught stay well above that: without the depth
