@@ -8,8 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include "actions.h"
@@ -241,41 +239,58 @@ TEST(Overlay, MessageRowsAreDrawnAsTextNotAsFormats) {
     expectRows(f, {16, 0, 0, 0, 0});
 }
 
-TEST(FrameCounter, ReportsOnceSdlClockReachesFiveSeconds) {
+// A clock the test moves by hand, put in the frame counter's place while it lives.
+struct HandClock {
+    static inline uint32_t now = 0;
+    static uint32_t ticks() { return now; }
+    HandClock() {
+        resetFrameCounter();
+        now = 0;
+        frameTicks = ticks;
+    }
+    ~HandClock() {
+        frameTicks = SDL_GetTicks;
+        resetFrameCounter();
+    }
+    HandClock(const HandClock &) = delete;
+    HandClock &operator=(const HandClock &) = delete;
+};
+
+TEST(FrameCounter, ReadsSdlsClockByDefault) {
+    EXPECT_EQ(frameTicks, &SDL_GetTicks);
+}
+
+// Counted from the clock's start, not from the first frame: frames from 1 s on
+// give the first line on the frame at 5 s, the next 5 s after that, and a late
+// frame reports the whole gap.
+TEST(FrameCounter, ReportsOnceTheClockReachesFiveSeconds) {
     HudFixture fixture;
     ASSERT_TRUE(openGLWindow());
     showText = 0;
-    // Counted from SDL's start, not from the first frame.
-    SDL_Delay(1000);
-    beginCaptureStdout();
-    int calls = 0;
-    uint32_t before = 0;
-    do {
-        before = SDL_GetTicks();
+    HandClock clock;
+    struct Tick {
+        uint32_t tick;
+        const char *line;  // what the frame at that tick prints
+    };
+    const Tick frames[] = {
+        {1000, ""},
+        {2000, ""},
+        {3000, ""},
+        {4999, ""},
+        {5000, "5 frames in 5 seconds = 1 FPS\n"},
+        {7000, ""},
+        {9999, ""},
+        {10000, "3 frames in 5 seconds = 0.6 FPS\n"},
+        {14999, ""},
+        {17500, "2 frames in 7.5 seconds = 0.266667 FPS\n"},
+        {17501, ""},
+    };
+    for (const Tick &f : frames) {
+        HandClock::now = f.tick;
+        beginCaptureStdout();
         drawGLScene();
-        ++calls;
-    } while (before < 5000);
-    const uint32_t after = SDL_GetTicks();
-    const std::string out = endCaptureStdout();
-
-    const std::regex line(R"((\d+) frames in ([0-9.e+]+) seconds = ([0-9.e+]+) FPS)");
-    std::istringstream lines(out);
-    std::string text;
-    int reports = 0;
-    while (std::getline(lines, text)) {
-        std::smatch m;
-        if (!std::regex_match(text, m, line)) continue;
-        ++reports;
-        const int frames = std::stoi(m[1]);
-        const double seconds = std::stod(m[2]);
-        const double fps = std::stod(m[3]);
-        // The report comes from the last frame or the one before it.
-        EXPECT_TRUE(frames == calls || frames == calls - 1) << frames << " of " << calls;
-        EXPECT_GE(seconds, 5.0);
-        EXPECT_LE(seconds, after / 1000.0);
-        EXPECT_NEAR(fps, frames / seconds, 1e-4 * fps);
+        EXPECT_EQ(endCaptureStdout(), f.line) << "the frame at " << f.tick << " ms";
     }
-    EXPECT_EQ(reports, 1) << out;
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ namespace {
 constexpr int32_t introDuration = 5000;
 constexpr uint32_t frameReportInterval = 5000;
 
+// Frames presented since the last frame-rate line, and the tick of that line.
+int32_t Frames = 0;
+uint32_t T0 = 0;
+
 struct Label {
     GLint x, y;
     float scale;
@@ -111,16 +115,20 @@ void drawHud() {
     glPopMatrix();
 }
 
-int drawGLScene() {
-    static int32_t Frames = 0;
-    static uint32_t T0 = 0;
+uint32_t (*frameTicks)() = SDL_GetTicks;
 
+void resetFrameCounter() {
+    Frames = 0;
+    T0 = 0;
+}
+
+int drawGLScene() {
     drawScene();
     drawHud();
     SDL_GL_SwapBuffers();
 
     ++Frames;
-    const uint32_t t = SDL_GetTicks();
+    const uint32_t t = frameTicks();
     if (t - T0 >= frameReportInterval) {
         const float seconds = (t - T0) / 1000.0f;
         const float fps = Frames / seconds;

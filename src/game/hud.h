@@ -1,9 +1,16 @@
 // hud.h -- the frame: the scene, the overlay panel, the swap and the frame counter
 #pragma once
 
+#include <cstdint>
+
 extern const char introText[];
 
 // The overlay half of every frame.
 void drawHud();
 // Draws one whole frame and presents it. Returns 1.
 int drawGLScene();
+// The millisecond clock the frame counter reads: SDL's tick count, unless a
+// test hands it a clock of its own.
+extern uint32_t (*frameTicks)();
+// Puts the frame counter back to its start: no frames, last line at tick 0.
+void resetFrameCounter();

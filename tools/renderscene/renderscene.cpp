@@ -1,7 +1,6 @@
 // renderscene.cpp -- draws one frame of a scene through the game's own start-up and frame code,
 // with the hero at a given spot, and saves it as a PNG
 #include <SDL/SDL.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "game.h"
 #include "hud.h"
 #include "inventory.h"
+#include "picture.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
@@ -30,7 +30,7 @@ constexpr SceneName sceneNames[] = {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: renderscene [--items] [--inventory] SCENE X Y HEADING OUT.png\n"
+                 "usage: renderscene [--items] [--inventory] [--walkarea] SCENE X Y HEADING OUT.png\n"
                  "  SCENE: house, beach, bank, island (or 0, 1, 2, 4)\n"
                  "  --items: carry all five items; --inventory: inventory mode on\n"
                  "  --walkarea: paint where the hero's centre may stand (white edge) and\n"
@@ -47,45 +47,6 @@ bool parseScene(const std::string &text, int32_t &id) {
         }
     }
     return false;
-}
-
-void appendChunk(std::string &png, const char *type, const std::string &data) {
-    auto be32 = [&](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(char((v >> shift) & 0xff));
-    };
-    be32(uint32_t(data.size()));
-    const std::string body = std::string(type, 4) + data;
-    png += body;
-    be32(uint32_t(crc32(0, reinterpret_cast<const Bytef *>(body.data()), uInt(body.size()))));
-}
-
-// RGB rows, top row first.
-bool writePng(const char *path, const std::vector<unsigned char> &rgb) {
-    std::string raw;
-    raw.reserve(size_t(height) * (width * 3 + 1));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back('\0');  // no filter
-        raw.append(reinterpret_cast<const char *>(&rgb[size_t(y) * width * 3]), width * 3);
-    }
-    uLongf packedSize = compressBound(uLong(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef *>(&packed[0]), &packedSize,
-                  reinterpret_cast<const Bytef *>(raw.data()), uLong(raw.size()), 9) != Z_OK)
-        return false;
-    packed.resize(packedSize);
-
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    for (uint32_t v : {uint32_t(width), uint32_t(height)})
-        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(char((v >> shift) & 0xff));
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
-    appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", packed);
-    appendChunk(png, "IEND", "");
-    FILE *out = std::fopen(path, "wb");
-    if (!out) return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), out) == png.size();
-    return std::fclose(out) == 0 && ok;
 }
 
 }  // namespace
@@ -150,15 +111,7 @@ int main(int argc, char **argv) {
     drawGLScene();
     drawGLScene();
 
-    std::vector<unsigned char> pixels(size_t(width) * height * 3);
-    glReadBuffer(GL_FRONT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    // GL's rows run bottom to top.
-    std::vector<unsigned char> rows(pixels.size());
-    for (int row = 0; row < height; ++row)
-        std::memcpy(&rows[size_t(row) * width * 3], &pixels[size_t(height - 1 - row) * width * 3],
-                    size_t(width) * 3);
+    Picture frame = readFrame(width, height);
     if (walkArea) {
         // The depth buffer still holds the frame just shown.
         std::vector<float> depth(size_t(width) * height), depthRows(depth.size());
@@ -166,10 +119,9 @@ int main(int argc, char **argv) {
         for (int row = 0; row < height; ++row)
             std::memcpy(&depthRows[size_t(row) * width], &depth[size_t(height - 1 - row) * width],
                         size_t(width) * sizeof(float));
-        paintWalkOverlay(scene, rows, depthRows);
+        paintWalkOverlay(scene, frame.rgb, depthRows);
     }
-    const bool ok = writePng(outPath.c_str(), rows);
-    if (!ok) std::fprintf(stderr, "renderscene: cannot write %s\n", outPath.c_str());
+    const bool ok = writePng(outPath, frame);
     freeGLResources();
     SDL_Quit();
     return ok ? 0 : 1;

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# update-pictures.sh -- draws every reference state through the game's own code and writes
+# tests/reference/*.png and the README pictures in docs/ from the same renders
+#
+# Run after anything that changes what the game draws (code or data/), then look at the
+# pictures and commit them together. Builds only the picture test, in the sanitizer build
+# that tools/test.sh uses, so the references are drawn exactly as the test draws them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-test
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWOBBLER_SANITIZE=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target pictures_test
+
+# One process per state, as the test runs them.
+run=(ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -R '^States/Pictures\.')
+if [ -z "${DISPLAY:-}" ]; then
+  run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
+fi
+WOBBLER_UPDATE_PICTURES=1 "${run[@]}"
+
+git status --short -- tests/reference docs
