@@ -53,6 +53,7 @@
 #include "sound.h"
 #include "speech.h"
 #include "testsupport.h"
+#include "walkoverlay.h"
 
 namespace {
 
@@ -317,6 +318,7 @@ struct PictureState {
     const char *docs;  // docs/DOCS.png, the README's picture of it, or null
     int docsTop;       // the README's picture holds the rows from here down
     void (*reach)();
+    bool walkArea = false;  // the walk area and the reach bands painted over the frame
 };
 
 const PictureState states[] = {
@@ -330,6 +332,10 @@ const PictureState states[] = {
     {"voyage-text", nullptr, 0, reachVoyage},
     {"ending-victory", nullptr, 0, reachEnding},
     {"house-resized-and-back", nullptr, 0, reachResizedAndBack},
+    {"house-walkarea", "walkareas-house", 0, reachHouseDoor, true},
+    {"beach-walkarea", "walkareas-beach", 0, reachBeachCharter, true},
+    {"bank-walkarea", "walkareas-bank", 0, reachBankOfficer, true},
+    {"island-walkarea", "walkareas-island", 0, reachIsland, true},
 };
 
 void PrintTo(const PictureState &state, std::ostream *out) {
@@ -384,7 +390,8 @@ protected:
 TEST_P(Pictures, MatchTheReference) {
     const PictureState &state = GetParam();
     ASSERT_NO_FATAL_FAILURE(state.reach());
-    const Picture actual = readFrame(frameWidth, frameHeight);
+    Picture actual = readFrame(frameWidth, frameHeight);
+    if (state.walkArea) paintWalkOverlayOnFrame(map, actual.rgb);
 
     const std::filesystem::path reference = referencePath(state.name);
     if (updating()) {

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,13 +28,14 @@ constexpr SceneName sceneNames[] = {
     {"house", sceneHouse}, {"beach", sceneBeach}, {"bank", sceneBank}, {"island", sceneIsland}};
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: renderscene [--items] [--inventory] [--walkarea] SCENE X Y HEADING OUT.png\n"
-                 "  SCENE: house, beach, bank, island (or 0, 1, 2, 4)\n"
-                 "  --items: carry all five items; --inventory: inventory mode on\n"
-                 "  --walkarea: paint where the hero's centre may stand (white edge) and\n"
-                 "    where each hotspot is named, in its colour (red square: the hotspot)\n"
-                 "  run from the folder that holds data/\n");
+    std::fprintf(
+        stderr,
+        "usage: renderscene [--items] [--inventory] [--walkarea] SCENE X Y HEADING OUT.png\n"
+        "  SCENE: house, beach, bank, island (or 0, 1, 2, 4)\n"
+        "  --items: carry all five items; --inventory: inventory mode on\n"
+        "  --walkarea: paint where the hero's centre may stand (white edge) and\n"
+        "    where each hotspot is named, in its colour (red square: the hotspot)\n"
+        "  run from the folder that holds data/\n");
     return 2;
 }
 
@@ -112,15 +112,7 @@ int main(int argc, char **argv) {
     drawGLScene();
 
     Picture frame = readFrame(width, height);
-    if (walkArea) {
-        // The depth buffer still holds the frame just shown.
-        std::vector<float> depth(size_t(width) * height), depthRows(depth.size());
-        glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-        for (int row = 0; row < height; ++row)
-            std::memcpy(&depthRows[size_t(row) * width], &depth[size_t(height - 1 - row) * width],
-                        size_t(width) * sizeof(float));
-        paintWalkOverlay(scene, frame.rgb, depthRows);
-    }
+    if (walkArea) paintWalkOverlayOnFrame(scene, frame.rgb);
     const bool ok = writePng(outPath, frame);
     freeGLResources();
     SDL_Quit();

@@ -298,3 +298,14 @@ void paintWalkOverlay(int32_t scene, std::vector<unsigned char> &rgb,
         }
     }
 }
+
+void paintWalkOverlayOnFrame(int32_t scene, std::vector<unsigned char> &rgb) {
+    std::vector<float> depth(size_t(overlayWidth) * overlayHeight), rows(depth.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, overlayWidth, overlayHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    // GL's rows run bottom to top; the picture's top to bottom.
+    for (int row = 0; row < overlayHeight; ++row)
+        std::copy_n(&depth[size_t(overlayHeight - 1 - row) * overlayWidth], overlayWidth,
+                    &rows[size_t(row) * overlayWidth]);
+    paintWalkOverlay(scene, rgb, rows);
+}

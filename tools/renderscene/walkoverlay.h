@@ -14,3 +14,7 @@ constexpr int overlayWidth = 1024, overlayHeight = 768;
 // models, textures and the hero's placement as it found them.
 void paintWalkOverlay(int32_t scene, std::vector<unsigned char> &rgb,
                       const std::vector<float> &depth);
+
+// The same over the frame just presented, whose depth buffer is still the GL's: rgb holds that
+// frame's pixels (rows top first), as read back after the swap.
+void paintWalkOverlayOnFrame(int32_t scene, std::vector<unsigned char> &rgb);
