@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libx11-dev
   libfreetype-dev fonts-dejavu-core zlib1g-dev
   xvfb xauth xdotool imagemagick x11-apps x11-utils
+  clang-14 libclang-rt-14-dev valgrind libxtst-dev
 )
 
 missing=()
