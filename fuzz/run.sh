@@ -34,12 +34,14 @@ cd "$work"
   -artifact_prefix="$work/artifacts/" "${options[@]}" corpus >"$work/log" 2>&1
 status=$?
 
-# With -jobs every job writes fuzz-N.log; otherwise all is in log.
-logs=("$work/log")
+# With -jobs every job writes fuzz-N.log (and log repeats each one as it
+# ends); otherwise all is in log.
+logs=()
 for f in "$work"/fuzz-*.log; do [ -e "$f" ] && logs+=("$f"); done
+[ ${#logs[@]} -eq 0 ] && logs=("$work/log")
 executions=$(cat "${logs[@]}" | awk '/^stat::number_of_executed_units:/ { n += $2 } END { print n + 0 }')
 findings=$(find "$work/artifacts" -type f | wc -l)
-reports=$(cat "${logs[@]}" | grep -cE '^==[0-9]+==ERROR|runtime error:|^SUMMARY: ' || true)
+reports=$(cat "$work/log" "${logs[@]}" | grep -cE '^==[0-9]+==ERROR|runtime error:|^SUMMARY: ' || true)
 seed=$(grep -m1 -o 'Seed: [0-9]*' "$work/log" || true)
 echo "$target: $executions executions in ${#logs[@]} log(s), $findings finding(s), $seed"
 

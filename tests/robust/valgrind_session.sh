@@ -30,7 +30,7 @@ fail() {
 # The session: the game under memcheck, on a display of its own. Mesa's
 # driver stays loaded to the end (preloaded), so what it keeps at exit is
 # named by its library and the suppressions can tell it from ours.
-xs_line_buffered=
+xs_line_buffered=1
 dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
 preload=$dri
 game_under_memcheck=$run/wobbler-memcheck
@@ -57,22 +57,35 @@ for _ in $(seq 1 240); do xs_drawn && break; sleep 0.5; done
 xs_drawn || fail "no frame drawn within 120 s of the window"
 echo "valgrind_session: window and first frame after $((SECONDS - start)) s"
 
-# Walk, turn, the inventory, the verbs, a resize; each key held long enough
-# for a few of memcheck's slow frames.
+# Walk, turn, the inventory, the verbs, a resize. A frame under memcheck can
+# take seconds, and the game drains all pending events before it updates:
+# each walk or turn key is held until the game has taken steps with it.
 export DISPLAY=$xs_display
 xdotool windowfocus "$xs_win" 2>/dev/null
 xdotool mousemove --window "$xs_win" 512 300
-for step in "keydown Up" "sleep 3" "keyup Up" "keydown Left" "sleep 2" "keyup Left" \
-  "key i" "key Right" "key Right" "key i" "key e" "sleep 2" "key t" "key u" "key p" "sleep 2" \
-  "windowsize 800 600" "sleep 3" "windowsize 1024 768" "sleep 3" "keydown Down" "sleep 2" \
-  "keyup Down"; do
-  read -r verb args <<<"$step"
-  case $verb in
-    sleep) sleep "$args" ;;
-    windowsize) xdotool windowsize "$xs_win" $args ;;
-    *) xdotool "$verb" --window "$xs_win" $args ;;
-  esac
+steps() { grep -cE '^-?[0-9.]+ -?[0-9.]+$' "$run/out"; }
+hold() {
+  local before
+  before=$(steps)
+  xdotool keydown --window "$xs_win" "$1"
+  for _ in $(seq 1 600); do
+    [ "$(steps)" -ge $((before + $2)) ] && break
+    kill -0 "$xs_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  xdotool keyup --window "$xs_win" "$1"
+}
+hold Up 500
+hold Left 300
+for key in i Right Right i e t u p; do
+  xdotool key --window "$xs_win" "$key"
+  sleep 0.3
 done
+xdotool windowsize "$xs_win" 800 600
+sleep 2
+xdotool windowsize "$xs_win" 1024 768
+sleep 2
+hold Down 300
 xdotool key --window "$xs_win" Escape
 xs_wait_end 120
 
@@ -84,6 +97,6 @@ grep -q 'definitely lost in' "$log" && fail "memory definitely lost"
 [ "$xs_status" -eq 0 ] || fail "exit status $xs_status"
 grep -qx 'Closing game' "$run/out" || fail "no \"Closing game\" line"
 # Each walking step prints the hero's position: the keys reached the game.
-walked=$(grep -cE '^-?[0-9.]+ -?[0-9.]+$' "$run/out")
+walked=$(steps)
 [ "$walked" -gt 0 ] || fail "the session never walked: the keys did not reach the game"
 echo "valgrind_session: $walked walking steps; no invalid access, nothing definitely lost; \"Closing game\", status 0"
