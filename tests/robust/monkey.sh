@@ -49,8 +49,15 @@ done
 win=$(DISPLAY=$xs_display xdotool search --name '^Wobbler adventure$' 2>/dev/null | head -n 1)
 [ -n "$win" ] || fail "the window is gone"
 xs_win=$win
-xs_drawn || fail "the window shows no drawn frame"
-echo "monkey: $during frame-rate lines during the events, drawing on after them"
+# The last resizes may still be on their way: give the picture time to settle.
+colours=0
+for _ in $(seq 1 40); do
+  colours=$(xs_colours)
+  [ "$colours" -ge 8 ] && break
+  sleep 0.5
+done
+[ "$colours" -ge 8 ] || fail "20 s after the events the window shows $colours colour(s): no scene drawn"
+echo "monkey: $during frame-rate lines during the events, drawing on after them ($colours colours)"
 
 DISPLAY=$xs_display xdotool key --window "$xs_win" Escape
 xs_wait_end 20

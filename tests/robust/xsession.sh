@@ -67,6 +67,13 @@ xs_drawn() {
   [ -n "$max" ] && awk -v m="$max" 'BEGIN { exit !(m > 0) }'
 }
 
+# The number of distinct colours in the window: the clear colour alone is 1,
+# the scene and the panel's text give thousands.
+xs_colours() {
+  DISPLAY=$xs_display xwd -silent -id "$xs_win" 2>/dev/null |
+    convert xwd:- -format '%k' info: 2>/dev/null || echo 0
+}
+
 # Waits up to 20 s for a drawn frame.
 xs_wait_drawn() {
   for _ in $(seq 1 40); do
