@@ -28,6 +28,8 @@ if [ "$set_name" = test ]; then
   # installing and packaging: validators, the .deb, the Windows icon resource
   desktop-file-utils appstream appstream-util man-db file dpkg-dev fakeroot
   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 icoutils
+  # robustness: the fuzz targets, memcheck and the monkey's XTest client
+  clang-14 libclang-rt-14-dev valgrind libxtst-dev
   )
 fi
 
