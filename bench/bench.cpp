@@ -97,6 +97,14 @@ double now() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Processor time of every thread of the process: the GL driver rasterises on threads of its own,
+// and this is less at the mercy of a busy machine than the wall clock.
+double processorTime() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 struct Stats {
     double median = 0, p95 = 0, min = 0, max = 0;
     size_t n = 0;
@@ -366,7 +374,7 @@ void emptyFrame() {
 // Frame figures
 
 struct FrameRow {
-    std::vector<double> game, empty;
+    std::vector<double> game, empty, gameCpu, emptyCpu;
     uint64_t gameHeap = 0, emptyHeap = 0;
     size_t gameFrames = 0, emptyFrames = 0;
 };
@@ -388,13 +396,16 @@ void measureFrames(int rounds, int framesPerRound, std::vector<FrameRow> &rows) 
                 for (int half = 0; half < 2; ++half) {
                     bool game = (half == 0) == (f % 2 == 0);
                     uint64_t h0 = heapCalls.load();
+                    double c0 = processorTime();
                     double t0 = now();
                     if (game)
                         drawGLScene();
                     else
                         emptyFrame();
                     double t1 = now();
+                    double c1 = processorTime();
                     uint64_t h1 = heapCalls.load();
+                    (game ? row.gameCpu : row.emptyCpu).push_back(c1 - c0);
                     if (game) {
                         row.game.push_back(t1 - t0);
                         row.gameHeap += h1 - h0;
@@ -693,6 +704,14 @@ int comparePictures(const std::string &a, const std::string &b) {
 
 // ---------------------------------------------------------------------------------------------
 
+int shutDown() {
+    freeGLResources();
+    freeSounds();
+    closeAudio();
+    SDL_Quit();
+    return 0;
+}
+
 int usage() {
     fprintf(stderr,
             "usage: wobblerbench [--rounds N] [--frames N]   the whole table\n"
@@ -711,6 +730,8 @@ void printFrameTable(const std::vector<FrameRow> &rows) {
     fprintf(report, "%-7s | %-40s | %-40s | %5s | %s\n", "scene",
             "game: median      p95  min-max          n", "empty: median     p95  min-max      n",
             "ratio", "heap calls/frame game (empty)");
+    fprintf(report, "%-7s | %-40s | %-40s | %5s\n", "", "processor time, all threads: game",
+            "empty", "ratio");
     for (size_t k = 0; k < rows.size(); ++k) {
         const FrameRow &row = rows[k];
         Stats g = stats(row.game), e = stats(row.empty);
@@ -719,6 +740,9 @@ void printFrameTable(const std::vector<FrameRow> &rows) {
                 e.median > 0 ? g.median / e.median : 0.0,
                 row.gameFrames ? double(row.gameHeap) / double(row.gameFrames) : 0.0,
                 row.emptyFrames ? double(row.emptyHeap) / double(row.emptyFrames) : 0.0);
+        Stats gc = stats(row.gameCpu), ec = stats(row.emptyCpu);
+        fprintf(report, "%-7s | %s | %s | %5.2f\n", "  cpu", cell(gc, 1e3, "%.2f").c_str(),
+                cell(ec, 1e3, "%.2f").c_str(), ec.median > 0 ? gc.median / ec.median : 0.0);
     }
 }
 
@@ -763,7 +787,7 @@ int main(int argc, char **argv) {
     measureFrames(rounds, frames, rows);
     printFrameTable(rows);
     fflush(report);
-    if (framesOnly) return 0;
+    if (framesOnly) return shutDown();
 
     char folderTemplate[] = "/tmp/wobblerbench.XXXXXX";
     const char *folder = mkdtemp(folderTemplate);
@@ -810,8 +834,5 @@ int main(int argc, char **argv) {
             memoryFramesPerScene, gk.median / 1024.0, bk.median / 1024.0,
             bk.median > 0 ? gk.median / bk.median : 0.0, gk.n);
     fflush(report);
-    freeGLResources();
-    closeAudio();
-    SDL_Quit();
-    return 0;
+    return shutDown();
 }

@@ -187,6 +187,9 @@ void drawScene() {
     glLoadIdentity();
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Nothing of the scene shows under the overlay's opaque panel: leave those pixels alone.
+    glScissor(sceneScissor[0], sceneScissor[1], sceneScissor[2], sceneScissor[3]);
+    glEnable(GL_SCISSOR_TEST);
 
     glPushMatrix();
     glLightfv(GL_LIGHT0, GL_POSITION, fLightPos);
