@@ -379,11 +379,14 @@ struct FrameRow {
     size_t gameFrames = 0, emptyFrames = 0;
 };
 
-void measureFrames(int rounds, int framesPerRound, std::vector<FrameRow> &rows) {
+// onlyScene, when not empty, names the one scene to measure (for a profile of it alone).
+void measureFrames(int rounds, int framesPerRound, const std::string &onlyScene,
+                   std::vector<FrameRow> &rows) {
     const size_t count = std::size(frameStates);
     rows.assign(count, FrameRow{});
     for (int r = 0; r < rounds; ++r) {
         for (size_t k = 0; k < count; ++k) {
+            if (!onlyScene.empty() && onlyScene != frameStates[k].name) continue;
             FrameRow &row = rows[k];
             enterState(frameStates[k]);
             // The first frames of a state build its shaders and take the story's steps.
@@ -528,7 +531,10 @@ void onFirstGamePresent() {
     r.presented = now();
     r.mainEntry = mainEntryTime;
     std::copy(std::begin(phaseTime), std::end(phaseTime), r.phases);
+    // Without the memory frames a profile of the child shows the start-up alone.
+    const bool memoryFrames = getenv("WOBBLER_BENCH_STARTUP_ONLY") == nullptr;
     for (const State &s : frameStates) {
+        if (!memoryFrames) break;
         enterState(s);
         for (int f = 0; f < memoryFramesPerScene; ++f) drawGLScene();
     }
@@ -716,6 +722,7 @@ int usage() {
     fprintf(stderr,
             "usage: wobblerbench [--rounds N] [--frames N]   the whole table\n"
             "       wobblerbench --frames-only [--rounds N] [--frames N]\n"
+            "       wobblerbench --scene NAME [--rounds N] [--frames N]   one scene's frames\n"
             "       wobblerbench --dump FOLDER       every scene and overlay state as PPM\n"
             "       wobblerbench --compare A B       differing pixels between two dumps\n"
             "run from the folder that holds data/, under X (xvfb-run)\n");
@@ -734,6 +741,7 @@ void printFrameTable(const std::vector<FrameRow> &rows) {
             "empty", "ratio");
     for (size_t k = 0; k < rows.size(); ++k) {
         const FrameRow &row = rows[k];
+        if (row.game.empty()) continue;
         Stats g = stats(row.game), e = stats(row.empty);
         fprintf(report, "%-7s | %s | %s | %5.2f | %.1f (%.1f)\n", frameStates[k].name,
                 cell(g, 1e3, "%.2f").c_str(), cell(e, 1e3, "%.2f").c_str(),
@@ -767,6 +775,7 @@ int main(int argc, char **argv) {
 
     int rounds = 7, frames = 20;
     bool framesOnly = false;
+    std::string onlyScene;
     for (size_t k = 0; k < args.size(); ++k) {
         if (args[k] == "--rounds" && k + 1 < args.size())
             rounds = std::max(1, atoi(args[++k].c_str()));
@@ -774,6 +783,8 @@ int main(int argc, char **argv) {
             frames = std::max(1, atoi(args[++k].c_str()));
         else if (args[k] == "--frames-only")
             framesOnly = true;
+        else if (args[k] == "--scene" && k + 1 < args.size())
+            onlyScene = args[++k], framesOnly = true;
         else
             return usage();
     }
@@ -784,7 +795,7 @@ int main(int argc, char **argv) {
     fflush(report);
 
     std::vector<FrameRow> rows;
-    measureFrames(rounds, frames, rows);
+    measureFrames(rounds, frames, onlyScene, rows);
     printFrameTable(rows);
     fflush(report);
     if (framesOnly) return shutDown();
