@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -50,23 +51,36 @@ void __libc_free(void *);
 
 namespace {
 std::atomic<uint64_t> heapCalls{0};
+
+// While tracing, the callers of the heap calls are kept here (nothing may allocate in the hook).
+constexpr size_t callerRoom = 1 << 16;
+void *heapCallers[callerRoom];
+std::atomic<size_t> heapCallerCount{0};
+std::atomic<bool> tracingCallers{false};
+
+inline void countHeapCall(void *caller) {
+    heapCalls.fetch_add(1, std::memory_order_relaxed);
+    if (!tracingCallers.load(std::memory_order_relaxed)) return;
+    size_t slot = heapCallerCount.fetch_add(1, std::memory_order_relaxed);
+    if (slot < callerRoom) heapCallers[slot] = caller;
 }
+}  // namespace
 
 extern "C" {
 void *malloc(size_t size) {
-    heapCalls.fetch_add(1, std::memory_order_relaxed);
+    countHeapCall(__builtin_return_address(0));
     return __libc_malloc(size);
 }
 void *calloc(size_t count, size_t size) {
-    heapCalls.fetch_add(1, std::memory_order_relaxed);
+    countHeapCall(__builtin_return_address(0));
     return __libc_calloc(count, size);
 }
 void *realloc(void *old, size_t size) {
-    heapCalls.fetch_add(1, std::memory_order_relaxed);
+    countHeapCall(__builtin_return_address(0));
     return __libc_realloc(old, size);
 }
 void *memalign(size_t alignment, size_t size) {
-    heapCalls.fetch_add(1, std::memory_order_relaxed);
+    countHeapCall(__builtin_return_address(0));
     return __libc_memalign(alignment, size);
 }
 void *aligned_alloc(size_t alignment, size_t size) {
@@ -710,6 +724,8 @@ int comparePictures(const std::string &a, const std::string &b) {
 
 // ---------------------------------------------------------------------------------------------
 
+int usage();
+
 int shutDown() {
     freeGLResources();
     freeSounds();
@@ -718,11 +734,76 @@ int shutDown() {
     return 0;
 }
 
+// Which libraries (and, where they export one, which functions) make the heap calls of a
+// scene's frames in steady state.
+int traceHeapCallers(const std::string &scene, int frames) {
+    if (!startGameInProcess()) return 1;
+    const State *state = nullptr;
+    for (const State &s : frameStates)
+        if (scene == s.name) state = &s;
+    if (!state) return usage();
+    enterState(*state);
+    for (int w = 0; w < 5; ++w) drawGLScene();
+    heapCallerCount = 0;
+    tracingCallers = true;
+    for (int f = 0; f < frames; ++f) drawGLScene();
+    tracingCallers = false;
+    const size_t seen = std::min(heapCallerCount.load(), callerRoom);
+    std::vector<std::pair<std::string, int>> places;
+    for (size_t k = 0; k < seen; ++k) {
+        Dl_info info{};
+        std::string place = "?";
+        if (dladdr(heapCallers[k], &info) && info.dli_fname) {
+            place = info.dli_fname;
+            place = place.substr(place.rfind('/') + 1);
+            place += " ";
+            place += info.dli_sname ? info.dli_sname : "(no exported symbol)";
+        }
+        auto it = std::find_if(places.begin(), places.end(),
+                               [&](const auto &p) { return p.first == place; });
+        if (it == places.end())
+            places.emplace_back(place, 1);
+        else
+            ++it->second;
+    }
+    std::sort(places.begin(), places.end(),
+              [](const auto &a, const auto &b) { return a.second > b.second; });
+    fprintf(report, "heap calls in %d frames of %s: %zu\n", frames, scene.c_str(), seen);
+    for (const auto &p : places)
+        fprintf(report, "%8.1f per frame  %s\n", double(p.second) / frames, p.first.c_str());
+    return shutDown();
+}
+
+// Where the first frame's time goes: the scene, the overlay, the swap, each finished before the
+// next starts, against the same parts of the second frame.
+int timeFirstFrames() {
+    double t0 = now();
+    if (!startGameInProcess()) return 1;
+    double t1 = now();
+    fprintf(report, "start-up in process: %.1f ms\n", (t1 - t0) * 1e3);
+    for (int frame = 1; frame <= 3; ++frame) {
+        double a = now();
+        drawScene();
+        glFinish();
+        double b = now();
+        drawHud();
+        glFinish();
+        double c = now();
+        SDL_GL_SwapBuffers();
+        double d = now();
+        fprintf(report, "frame %d: scene %.1f ms, overlay %.1f ms, swap %.1f ms\n", frame,
+                (b - a) * 1e3, (c - b) * 1e3, (d - c) * 1e3);
+    }
+    return shutDown();
+}
+
 int usage() {
     fprintf(stderr,
             "usage: wobblerbench [--rounds N] [--frames N]   the whole table\n"
             "       wobblerbench --frames-only [--rounds N] [--frames N]\n"
             "       wobblerbench --scene NAME [--rounds N] [--frames N]   one scene's frames\n"
+            "       wobblerbench --first-frames      where the first frames' time goes\n"
+            "       wobblerbench --heap-callers SCENE  who makes the heap calls of its frames\n"
             "       wobblerbench --dump FOLDER       every scene and overlay state as PPM\n"
             "       wobblerbench --compare A B       differing pixels between two dumps\n"
             "run from the folder that holds data/, under X (xvfb-run)\n");
@@ -772,6 +853,8 @@ int main(int argc, char **argv) {
     detachStdout();
     if (args.size() == 2 && args[0] == "--dump") return dumpPictures(args[1]);
     if (args.size() == 3 && args[0] == "--compare") return comparePictures(args[1], args[2]);
+    if (args.size() == 1 && args[0] == "--first-frames") return timeFirstFrames();
+    if (args.size() == 2 && args[0] == "--heap-callers") return traceHeapCallers(args[1], 50);
 
     int rounds = 7, frames = 20;
     bool framesOnly = false;
