@@ -84,7 +84,6 @@ void drawVerbPanel() {
 }  // namespace
 
 void drawHud() {
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
 
