@@ -1,12 +1,16 @@
 // objectloader.cpp -- reads .fm1 model files into parts, materials and triangles
 #include "objectloader.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "numberscan.h"
 
 namespace {
 
@@ -83,11 +87,9 @@ bool readCount(Reader &reader, long limit, const char *what, long *count) {
     return true;
 }
 
-bool readFloats(Reader &reader, const char *what, int wanted, float *a, float *b, float *c) {
+bool readFloats(Reader &reader, const char *what, int wanted, float *values) {
     if (!readLine(reader)) return false;
-    int got = wanted == 3 ? sscanf(reader.line, "%f %f %f\n", a, b, c)
-                          : sscanf(reader.line, "%f %f\n", a, b);
-    if (got != wanted) {
+    if (scanFloats(reader.line, wanted, values) != wanted) {
         char why[64];
         snprintf(why, sizeof why, "cannot read a %s", what);
         reportDamage(reader, why);
@@ -101,15 +103,12 @@ bool readFloats(Reader &reader, const char *what, int wanted, float *a, float *b
 // readNormal is set (the first corner's is already in hand).
 bool readCorner(Reader &reader, bool textured, bool readNormal, ModelCorner &corner) {
     if (readNormal && !readLine(reader)) return false;
-    if (sscanf(reader.line, "%f %f %f\n", &corner.normal[0], &corner.normal[1],
-               &corner.normal[2]) != 3) {
+    if (scanFloats(reader.line, 3, corner.normal.data()) != 3) {
         reportDamage(reader, "cannot read a normal");
         return false;
     }
-    if (!readFloats(reader, "vertex", 3, &corner.vertex[0], &corner.vertex[1], &corner.vertex[2]))
-        return false;
-    if (textured && !readFloats(reader, "texture coordinate", 2, &corner.texCoord[0],
-                                &corner.texCoord[1], nullptr))
+    if (!readFloats(reader, "vertex", 3, corner.vertex.data())) return false;
+    if (textured && !readFloats(reader, "texture coordinate", 2, corner.texCoord.data()))
         return false;
     return true;
 }
@@ -125,14 +124,15 @@ bool readTriangle(Reader &reader, bool textured, ModelPart &part, int &materialC
             return false;
         }
         ModelMaterial &material = part.materials[materialCount];
-        if (sscanf(reader.line, "m %f %f %f %f %f %f %f %f\n", &material.ambientDiffuse[0],
-                   &material.ambientDiffuse[1], &material.ambientDiffuse[2],
-                   &material.ambientDiffuse[3], &material.specular[0], &material.specular[1],
-                   &material.specular[2], &material.specular[3]) != 8) {
+        // The m is the line's first character; the eight numbers follow it.
+        std::array<float, 8> values{};
+        if (scanFloats(reader.line + 1, 8, values.data()) != 8) {
             material = ModelMaterial{};
             reportDamage(reader, "cannot read a material");
             return false;
         }
+        std::copy(values.begin(), values.begin() + 4, material.ambientDiffuse.begin());
+        std::copy(values.begin() + 4, values.end(), material.specular.begin());
         triangle.material = uint8_t(materialCount++);
         if (!readLine(reader)) return false;
     } else {

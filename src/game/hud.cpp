@@ -99,6 +99,9 @@ void drawHud() {
     glLoadIdentity();
     glPushMatrix();
 
+    // Black modulates any texel to black: the panel needs no texture lookups, and the text
+    // that follows turns texturing back on for itself.
+    glDisable(GL_TEXTURE_2D);
     glColor3f(0.0f, 0.0f, 0.0f);
     drawQuad(0.0f, 618.0f, 1024.0f, 768.0f);
 

@@ -3,6 +3,7 @@
 
 #include <GL/glu.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,10 +24,23 @@ const GLfloat fBrightLight[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const GLfloat fNoLight[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
 float aspectRatio = 1.0f;
+std::array<GLint, 4> sceneScissor = {0, 150, 1024, 618};
 
 namespace {
 
 constexpr int fontSlot = 5;
+// The overlay's panel starts this far down its 1024 x 768 space and is opaque to the bottom.
+constexpr double panelTop = 618.0, hudHeight = 768.0;
+
+// Only rows whose centres lie strictly inside the panel are left out, so every pixel the scene
+// could show is still drawn whatever the window size.
+void fitSceneScissor(int width, int height) {
+    const double panelEdge = (hudHeight - panelTop) / hudHeight * height;
+    GLint hidden = GLint(std::ceil(panelEdge - 0.5));
+    if (hidden < 0) hidden = 0;
+    if (hidden > height) hidden = height;
+    sceneScissor = {0, hidden, width, height - hidden};
+}
 
 // Every model file, in load order, with the placement its part 0 starts at.
 struct ModelFile {
@@ -145,6 +159,7 @@ int resizeWindow(int width, int height) {
     aspectRatio = static_cast<float>(width) / static_cast<float>(height);
 
     glViewport(0, 0, width, height);
+    fitSceneScissor(width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(90.0, aspectRatio, 1.0, 200.0);

@@ -34,6 +34,9 @@ extern const GLfloat fNoLight[4];
 
 // Window width / height, for every frame's perspective.
 extern float aspectRatio;
+// The window pixels (x, y, width, height, y upwards) the overlay's opaque panel leaves
+// uncovered: the scene draws only there. Set by resizeWindow.
+extern std::array<GLint, 4> sceneScissor;
 
 // Fixed GL state, the textures, the font and the models. Returns 1.
 int initGL();

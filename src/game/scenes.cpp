@@ -61,6 +61,8 @@ void drawHouse() {
     glPopMatrix();
     drawObject(Wobbleri);
     glPopMatrix();
+    // The overlay and anything else drawn after the scene cover the whole window.
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void drawBeach() {
@@ -85,6 +87,8 @@ void drawBeach() {
     drawObject(Beach);
     glPopMatrix();
     glPopMatrix();
+    // The overlay and anything else drawn after the scene cover the whole window.
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // The bank and the island are built at 2.5 times the scale of their walk areas,
@@ -95,6 +99,8 @@ void drawBigHero() {
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
     drawObject(Wobbleri);
     glPopMatrix();
+    // The overlay and anything else drawn after the scene cover the whole window.
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void drawBank() {
@@ -112,6 +118,8 @@ void drawBank() {
     drawObject(Meduusa);
     glPopMatrix();
     glPopMatrix();
+    // The overlay and anything else drawn after the scene cover the whole window.
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void drawVoyage() {
@@ -133,6 +141,8 @@ void drawIsland() {
     // The button leaves texturing on; the hero is drawn under it.
     drawBigHero();
     glPopMatrix();
+    // The overlay and anything else drawn after the scene cover the whole window.
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void drawEnding() {
@@ -187,6 +197,9 @@ void drawScene() {
     glLoadIdentity();
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Nothing of the scene shows under the overlay's opaque panel: leave those pixels alone.
+    glScissor(sceneScissor[0], sceneScissor[1], sceneScissor[2], sceneScissor[3]);
+    glEnable(GL_SCISSOR_TEST);
 
     glPushMatrix();
     glLightfv(GL_LIGHT0, GL_POSITION, fLightPos);
@@ -204,4 +217,6 @@ void drawScene() {
     }
 
     glPopMatrix();
+    // The overlay and anything else drawn after the scene cover the whole window.
+    glDisable(GL_SCISSOR_TEST);
 }
