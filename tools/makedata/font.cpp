@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "makedata.h"
+#include "painter.h"
+#include "writers.h"
 
 namespace {
 
@@ -143,7 +145,7 @@ void fitSize(FT_Face face, const GlyphSet &set, FT_F26Dot6 &xSize, FT_F26Dot6 &y
 }
 
 // Draws one character set into rows 8n to 8n + 7 of the picture (row 0 at the top).
-void drawSet(std::vector<uint8_t> &picture, int setIndex) {
+void drawSet(painter::Canvas &picture, int setIndex) {
     const GlyphSet &set = glyphSets[static_cast<size_t>(setIndex)];
     FreeTypeFace font(set.fontFile);
     FT_F26Dot6 xSize = 0, ySize = 0;
@@ -161,8 +163,9 @@ void drawSet(std::vector<uint8_t> &picture, int setIndex) {
                 const int px = glyph.left + x;
                 const int py = baseline - glyph.top + y;
                 if (px < 0 || px >= inkColumns || py < inkTop || py >= inkBottom) continue;
-                picture[static_cast<size_t>(cellY + py) * gridSize + cellX + px] =
-                    glyph.coverage[static_cast<size_t>(y) * glyph.width + x];
+                const double level =
+                    glyph.coverage[static_cast<size_t>(y) * glyph.width + x] / 255.0;
+                picture.set(cellX + px, cellY + py, {level, level, level});
             }
         }
     }
@@ -171,12 +174,7 @@ void drawSet(std::vector<uint8_t> &picture, int setIndex) {
 }  // namespace
 
 void makeFont(const std::string &dir) {
-    std::vector<uint8_t> picture(static_cast<size_t>(gridSize) * gridSize, 0);
+    painter::Canvas picture(gridSize, gridSize);
     for (int set = 0; set < static_cast<int>(glyphSets.size()); ++set) drawSet(picture, set);
-    // The file keeps the usual bottom-left origin: its first row is the picture's last.
-    std::vector<uint8_t> pixels(picture.size());
-    for (int row = 0; row < gridSize; ++row)
-        std::copy_n(picture.begin() + static_cast<long>(row) * gridSize, gridSize,
-                    pixels.begin() + static_cast<long>(gridSize - 1 - row) * gridSize);
-    writeTga(dir + "/Font.tga", gridSize, gridSize, 8, pixels);
+    writeTga(dir + "/Font.tga", picture, 8);
 }
