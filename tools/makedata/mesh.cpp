@@ -307,18 +307,35 @@ void addRod(Mesh &mesh, Vec3 a, Vec3 b, float radius, int segments) {
     addCone(mesh, a, b, radius, radius, segments);
 }
 
+namespace {
+
+struct Bounds {
+    float minX, maxX, minY, maxY;
+};
+
+Bounds boundsOf(const std::vector<std::array<float, 2>> &polygon) {
+    Bounds b{polygon[0][0], polygon[0][0], polygon[0][1], polygon[0][1]};
+    for (const auto &p : polygon) {
+        b.minX = std::min(b.minX, p[0]);
+        b.maxX = std::max(b.maxX, p[0]);
+        b.minY = std::min(b.minY, p[1]);
+        b.maxY = std::max(b.maxY, p[1]);
+    }
+    return b;
+}
+
+}  // namespace
+
 void addPrism(Mesh &mesh, const std::vector<std::array<float, 2>> &polygon, float z0, float z1) {
     const size_t n = polygon.size();
     if (n < 3) return;
-    float cx = 0, cy = 0, minX = polygon[0][0], maxX = minX, minY = polygon[0][1], maxY = minY;
+    float cx = 0, cy = 0;
     for (const auto &p : polygon) {
         cx += p[0] / float(n);
         cy += p[1] / float(n);
-        minX = std::min(minX, p[0]);
-        maxX = std::max(maxX, p[0]);
-        minY = std::min(minY, p[1]);
-        maxY = std::max(maxY, p[1]);
     }
+    const Bounds box = boundsOf(polygon);
+    const float minX = box.minX, maxX = box.maxX, minY = box.minY, maxY = box.maxY;
     auto capS = [&](float x) { return maxX > minX ? (x - minX) / (maxX - minX) : 0.0f; };
     auto capT = [&](float y) { return maxY > minY ? (y - minY) / (maxY - minY) : 0.0f; };
     for (size_t i = 0; i < n; ++i) {
@@ -337,13 +354,8 @@ void addPrism(Mesh &mesh, const std::vector<std::array<float, 2>> &polygon, floa
 void addTiledPolygon(Mesh &mesh, const std::vector<std::array<float, 2>> &polygon, float z,
                      float tile) {
     if (polygon.size() < 3 || tile <= 0) return;
-    float minX = polygon[0][0], maxX = minX, minY = polygon[0][1], maxY = minY;
-    for (const auto &p : polygon) {
-        minX = std::min(minX, p[0]);
-        maxX = std::max(maxX, p[0]);
-        minY = std::min(minY, p[1]);
-        maxY = std::max(maxY, p[1]);
-    }
+    const Bounds box = boundsOf(polygon);
+    const float minX = box.minX, maxX = box.maxX, minY = box.minY, maxY = box.maxY;
     using Ring = std::vector<std::array<float, 2>>;
     const size_t n = polygon.size();
     for (int j = int(std::floor(minY / tile)); float(j) * tile < maxY; ++j) {
