@@ -22,7 +22,7 @@ packages=(
 if [ "$set_name" = test ]; then
   packages+=(
   libgtest-dev libx11-dev
-  libfreetype-dev fonts-dejavu-core zlib1g-dev
+  zlib1g-dev
   libassimp-dev
   xvfb xauth xdotool imagemagick x11-apps x11-utils
   # installing and packaging: validators, the .deb, the Windows icon resource

@@ -63,7 +63,7 @@ void makeBank(const std::string &dir) {
     useMaterial(m, glossy(1.0f, 0.8f, 0.2f, 0.6f));
     addCylinder(m, 0.7f, 1.2f, 2.0f, 10);
     for (int s = 0; s < 3; ++s) {
-        const float a = pi * float(s) / 3.0f;
+        const float a = piF * float(s) / 3.0f;
         addRod(m, {-2.6f * std::cos(a), -2.6f * std::sin(a), 1.6f},
                {2.6f * std::cos(a), 2.6f * std::sin(a), 1.6f}, 0.22f, 6);
     }

@@ -178,7 +178,7 @@ void makeBeachhouses(const std::string &dir) {
     addRod(m, parasol, parasol + Vec3{0, 0, 3.6f}, 0.07f, 5);
     for (int k = 0; k < 8; ++k) {
         useMaterial(m, k % 2 ? matte(1.0f, 1.0f, 1.0f) : matte(1.0f, 0.35f, 0.35f));
-        const float a0 = 2 * pi * float(k) / 8.0f, a1 = 2 * pi * float(k + 1) / 8.0f;
+        const float a0 = 2 * piF * float(k) / 8.0f, a1 = 2 * piF * float(k + 1) / 8.0f;
         const Vec3 tip = parasol + Vec3{0, 0, 3.9f};
         const Vec3 p = parasol + Vec3{2.2f * std::cos(a0), 2.2f * std::sin(a0), 3.0f};
         const Vec3 q = parasol + Vec3{2.2f * std::cos(a1), 2.2f * std::sin(a1), 3.0f};

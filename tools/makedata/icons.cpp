@@ -1,31 +1,19 @@
 // icons.cpp -- the five 64 x 64 inventory icons, drawn with anti-aliased shapes on black
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
 #include "makedata.h"
-#include "shapes.h"
+#include "painter.h"
+#include "writers.h"
 
 namespace {
 
-using namespace shapes;
+using namespace painter;
 
 constexpr int iconSize = 64;
-// BGRA rows from the bottom up, as a TGA with the usual origin keeps them.
-void writeIcon(const std::string &path, const Canvas &canvas) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(iconSize) * iconSize * 4);
-    for (int y = 0; y < iconSize; ++y) {
-        for (int x = 0; x < iconSize; ++x) {
-            const double *px = canvas.pixel(x, y);
-            uint8_t *out = &pixels[static_cast<size_t>((iconSize - 1 - y) * iconSize + x) * 4];
-            const std::array<int, 4> order = {2, 1, 0, 3};
-            for (int i = 0; i < 4; ++i)
-                out[i] =
-                    static_cast<uint8_t>(std::lround(std::clamp(px[order[i]], 0.0, 1.0) * 255));
-        }
-    }
-    writeTga(path, iconSize, iconSize, 32, pixels);
+
+Canvas icon() {
+    return Canvas(iconSize, iconSize);
 }
 
 void addTwinkle(Canvas &canvas, Vec centre, double size, Colour colour) {
@@ -33,7 +21,7 @@ void addTwinkle(Canvas &canvas, Vec centre, double size, Colour colour) {
 }
 
 Canvas drawWand() {
-    Canvas c(iconSize);
+    Canvas c = icon();
     const Vec tip{41, 23}, end{10, 56};
     const Vec along = (tip - end) * (1.0 / length(tip - end));
     const Vec across{-along.y, along.x};
@@ -62,7 +50,7 @@ Canvas drawWand() {
 }
 
 Canvas drawHat() {
-    Canvas c(iconSize);
+    Canvas c = icon();
     const Colour rim = rgb(0x0a1640);
     // A top hat, seen a little from above: brim, crown, band and the crown's top.
     const Shape brim = ellipse({32, 50}, 29, 8.5);
@@ -83,7 +71,7 @@ Canvas drawHat() {
 }
 
 Canvas drawSausage() {
-    Canvas c(iconSize);
+    Canvas c = icon();
     // A plump sausage in a gentle bend, twisted shut at both ends, with a wavy line
     // of mustard along its back.
     const Vec bend{32, 59};
@@ -125,7 +113,7 @@ Canvas drawSausage() {
 }
 
 Canvas drawCar() {
-    Canvas c(iconSize);
+    Canvas c = icon();
     const Colour rim = rgb(0x4a0808);
     // A toy car from the side: red body, cabin with sky-blue windows, chunky wheels.
     const Shape body = roundedBox({32, 38}, 28, 9, 6);
@@ -154,7 +142,7 @@ Canvas drawCar() {
 }
 
 Canvas drawToilet() {
-    Canvas c(iconSize);
+    Canvas c = icon();
     const Colour rim = rgb(0x3c4a64);
     const Paint porcelain = gradient({10, 8}, rgb(0xffffff), {54, 60}, rgb(0xa8b8d0));
     // A small WC from the side: cistern at the back, bowl with a blue seat, pedestal.
@@ -179,9 +167,9 @@ Canvas drawToilet() {
 }  // namespace
 
 void makeIcons(const std::string &dir) {
-    writeIcon(dir + "/wand.tga", drawWand());
-    writeIcon(dir + "/hat.tga", drawHat());
-    writeIcon(dir + "/rubbersausage.tga", drawSausage());
-    writeIcon(dir + "/car.tga", drawCar());
-    writeIcon(dir + "/mini.tga", drawToilet());
+    writeTga(dir + "/wand.tga", drawWand(), 32);
+    writeTga(dir + "/hat.tga", drawHat(), 32);
+    writeTga(dir + "/rubbersausage.tga", drawSausage(), 32);
+    writeTga(dir + "/car.tga", drawCar(), 32);
+    writeTga(dir + "/mini.tga", drawToilet(), 32);
 }

@@ -44,8 +44,8 @@ void makeLand(const std::string &dir) {
     const int segments = 48;
     const float flat = 1.2f * k;
     for (int s = 0; s < segments; ++s) {
-        const float a0 = 2 * pi * float(s) / float(segments),
-                    a1 = 2 * pi * float(s + 1) / float(segments);
+        const float a0 = 2 * piF * float(s) / float(segments),
+                    a1 = 2 * piF * float(s + 1) / float(segments);
         auto shore = [&](float a) {
             const float out =
                 (2.5f + 5.5f * std::pow(std::max(0.0f, -std::sin(a)), 2.0f) -

@@ -21,7 +21,7 @@ void makeMeduusa(const std::string &dir) {
     useMaterial(m, glossy(0.95f, 0.5f, 0.85f, 0.35f));
     Profile bell;
     for (int k = 0; k <= 6; ++k) {
-        const float a = 0.5f * pi * float(k) / 6.0f;
+        const float a = 0.5f * piF * float(k) / 6.0f;
         bell.push_back({1.55f * std::cos(a), 1.65f * std::sin(a)});
     }
     bell.back()[0] = 0.0f;
@@ -34,7 +34,7 @@ void makeMeduusa(const std::string &dir) {
     constexpr int tentacles = 7, segments = 6;
     constexpr float length = 3.2f, ring = 0.95f;
     for (int k = 0; k < tentacles; ++k) {
-        const float a = pi * (150.0f + 40.0f * float(k)) / 180.0f;
+        const float a = piF * (150.0f + 40.0f * float(k)) / 180.0f;
         Vec3 p{cx + ring * std::cos(a), bottom, cz + ring * std::sin(a)};
         for (int s = 1; s <= segments; ++s) {
             const float wiggle = 0.18f * std::sin(float(s) * 1.9f + float(k));

@@ -1,4 +1,4 @@
-// mesh.cpp -- low-poly model building for the generator: primitives, transforms, the .fm1 writer
+// mesh.cpp -- low-poly model building for the generator: primitives and transforms
 #include "mesh.h"
 
 #include <algorithm>
@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "maths.h"
+
 namespace {
 
-constexpr float pi = 3.14159265358979f;
 // Triangles smaller than this (twice the area) are slivers at the poles of a lathe.
 constexpr float degenerateArea = 1e-9f;
 
@@ -53,7 +54,7 @@ Vec3 transformNormal(const Affine &a, Vec3 n) {
 }
 
 Affine rotation(float degrees, int axis) {
-    const float a = degrees * pi / 180.0f, c = std::cos(a), s = std::sin(a);
+    const float a = degrees * piF / 180.0f, c = std::cos(a), s = std::sin(a);
     Affine r{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};
     const int i = (axis + 1) % 3, j = (axis + 2) % 3;
     r.m[i][i] = c;
@@ -228,8 +229,8 @@ void addLathe(Mesh &mesh, const std::vector<std::array<float, 2>> &profile, int 
         const std::array<float, 2> n0 = pointNormal(i, i), n1 = pointNormal(i + 1, i);
         const float t0 = float(i) / float(count - 1), t1 = float(i + 1) / float(count - 1);
         for (int j = 0; j < segments; ++j) {
-            const float a0 = 2 * pi * float(j) / float(segments);
-            const float a1 = 2 * pi * float(j + 1) / float(segments);
+            const float a0 = 2 * piF * float(j) / float(segments);
+            const float a1 = 2 * piF * float(j + 1) / float(segments);
             auto at = [&](size_t k, float angle, std::array<float, 2> n, float s, float t) {
                 const float r = profile[k][0], z = profile[k][1];
                 const float c = std::cos(angle), sn = std::sin(angle);
@@ -247,7 +248,7 @@ void addLathe(Mesh &mesh, const std::vector<std::array<float, 2>> &profile, int 
 void addEllipsoid(Mesh &mesh, Vec3 centre, Vec3 radii, int segments, int rings) {
     std::vector<std::array<float, 2>> profile;
     for (int k = 0; k <= rings; ++k) {
-        const float phi = pi * float(k) / float(rings);
+        const float phi = piF * float(k) / float(rings);
         // The poles close exactly: sin(pi) is not quite zero in floats.
         const bool pole = k == 0 || k == rings;
         profile.push_back({pole ? 0.0f : std::sin(phi), -std::cos(phi)});
@@ -306,18 +307,35 @@ void addRod(Mesh &mesh, Vec3 a, Vec3 b, float radius, int segments) {
     addCone(mesh, a, b, radius, radius, segments);
 }
 
+namespace {
+
+struct Bounds {
+    float minX, maxX, minY, maxY;
+};
+
+Bounds boundsOf(const std::vector<std::array<float, 2>> &polygon) {
+    Bounds b{polygon[0][0], polygon[0][0], polygon[0][1], polygon[0][1]};
+    for (const auto &p : polygon) {
+        b.minX = std::min(b.minX, p[0]);
+        b.maxX = std::max(b.maxX, p[0]);
+        b.minY = std::min(b.minY, p[1]);
+        b.maxY = std::max(b.maxY, p[1]);
+    }
+    return b;
+}
+
+}  // namespace
+
 void addPrism(Mesh &mesh, const std::vector<std::array<float, 2>> &polygon, float z0, float z1) {
     const size_t n = polygon.size();
     if (n < 3) return;
-    float cx = 0, cy = 0, minX = polygon[0][0], maxX = minX, minY = polygon[0][1], maxY = minY;
+    float cx = 0, cy = 0;
     for (const auto &p : polygon) {
         cx += p[0] / float(n);
         cy += p[1] / float(n);
-        minX = std::min(minX, p[0]);
-        maxX = std::max(maxX, p[0]);
-        minY = std::min(minY, p[1]);
-        maxY = std::max(maxY, p[1]);
     }
+    const Bounds box = boundsOf(polygon);
+    const float minX = box.minX, maxX = box.maxX, minY = box.minY, maxY = box.maxY;
     auto capS = [&](float x) { return maxX > minX ? (x - minX) / (maxX - minX) : 0.0f; };
     auto capT = [&](float y) { return maxY > minY ? (y - minY) / (maxY - minY) : 0.0f; };
     for (size_t i = 0; i < n; ++i) {
@@ -336,13 +354,8 @@ void addPrism(Mesh &mesh, const std::vector<std::array<float, 2>> &polygon, floa
 void addTiledPolygon(Mesh &mesh, const std::vector<std::array<float, 2>> &polygon, float z,
                      float tile) {
     if (polygon.size() < 3 || tile <= 0) return;
-    float minX = polygon[0][0], maxX = minX, minY = polygon[0][1], maxY = minY;
-    for (const auto &p : polygon) {
-        minX = std::min(minX, p[0]);
-        maxX = std::max(maxX, p[0]);
-        minY = std::min(minY, p[1]);
-        maxY = std::max(maxY, p[1]);
-    }
+    const Bounds box = boundsOf(polygon);
+    const float minX = box.minX, maxX = box.maxX, minY = box.minY, maxY = box.maxY;
     using Ring = std::vector<std::array<float, 2>>;
     const size_t n = polygon.size();
     for (int j = int(std::floor(minY / tile)); float(j) * tile < maxY; ++j) {
@@ -375,64 +388,4 @@ void addTiledPolygon(Mesh &mesh, const std::vector<std::array<float, 2>> &polygo
                 addTriangle(mesh, vertex(ring[0]), vertex(ring[k]), vertex(ring[k + 1]));
         }
     }
-}
-
-namespace {
-
-// Short, fixed text for a number: four decimals, no trailing zeros, no negative zero.
-std::string number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", double(v));
-    std::string s = text;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
-}
-
-}  // namespace
-
-std::string fm1Text(const Mesh &mesh) {
-    // Grouping by material keeps the switches, which are what makes drawing slow, to one per
-    // material. Materials keep the order in which they were first used.
-    std::vector<MeshTriangle> tris = mesh.triangles;
-    std::stable_sort(tris.begin(), tris.end(), [](const MeshTriangle &a, const MeshTriangle &b) {
-        return a.material < b.material;
-    });
-    if (mesh.materials.size() > 128) {
-        std::fprintf(stderr, "fm1Text: %zu materials, a part holds 128\n", mesh.materials.size());
-        std::exit(1);
-    }
-    // Numbers are written rounded; a sliver that rounding flattens or turns over is left out.
-    auto rounded = [](float v) { return std::strtof(number(v).c_str(), nullptr); };
-    auto survives = [&](const MeshTriangle &tri) {
-        Vec3 p[3], n{0, 0, 0};
-        for (int k = 0; k < 3; ++k) {
-            p[k] = {rounded(tri.v[k].p.x), rounded(tri.v[k].p.y), rounded(tri.v[k].p.z)};
-            n = n + Vec3{rounded(tri.v[k].n.x), rounded(tri.v[k].n.y), rounded(tri.v[k].n.z)};
-        }
-        const Vec3 g = cross(p[1] - p[0], p[2] - p[0]);
-        return dot(g, n) > 0;
-    };
-    tris.erase(std::remove_if(tris.begin(), tris.end(),
-                              [&](const MeshTriangle &t) { return !survives(t); }),
-               tris.end());
-    std::string out = "1\n" + std::to_string(tris.size()) + "\n";
-    int current = -1;
-    for (const MeshTriangle &tri : tris) {
-        if (tri.material != current) {
-            const Material &m = mesh.materials[size_t(tri.material)];
-            out += "m";
-            for (float v : m.diffuse) out += " " + number(v);
-            for (float v : m.specular) out += " " + number(v);
-            out += "\n";
-            current = tri.material;
-        }
-        for (const MeshVertex &v : tri.v) {
-            out += number(v.n.x) + " " + number(v.n.y) + " " + number(v.n.z) + "\n";
-            out += number(v.p.x) + " " + number(v.p.y) + " " + number(v.p.z) + "\n";
-            if (mesh.textured) out += number(v.s) + " " + number(v.t) + "\n";
-        }
-    }
-    return out;
 }

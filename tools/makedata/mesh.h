@@ -1,5 +1,5 @@
 // mesh.h -- low-poly model building for the generator: primitives with unit normals and
-// counter-clockwise fronts, under a GL-like transform stack, and the .fm1 text writer
+// counter-clockwise fronts, under a GL-like transform stack (writers.h writes the .fm1 file)
 #pragma once
 
 #include <array>
@@ -123,7 +123,3 @@ void addPrism(Mesh &mesh, const std::vector<std::array<float, 2>> &polygon, floa
 // tile on a grid through the origin; each tile maps onto the whole UvRect.
 void addTiledPolygon(Mesh &mesh, const std::vector<std::array<float, 2>> &polygon, float z,
                      float tile);
-
-// The model file: one part, triangles grouped by material, a material line only where the
-// material changes.
-std::string fm1Text(const Mesh &mesh);

@@ -1,4 +1,4 @@
-// models.h -- what the model makers share (the writer, props several scenes use) and the makers,
+// models.h -- what the model makers share (props several scenes use) and the makers,
 // one per model, each in the file of its scene
 #pragma once
 
@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "maths.h"
 #include "mesh.h"
+#include "writers.h"
 
 namespace models {
 
 using Profile = std::vector<std::array<float, 2>>;
-constexpr float pi = 3.14159265358979f;
 
 // props.cpp
-void writeModel(const std::string &path, const Mesh &mesh);
-// Raised block letters: origin is the bottom-left of the text, right and up are unit vectors in
-// the plane of the text, out is the direction it faces; sides false builds only the faces.
+// Raised small block letters: origin is the bottom-left of the text, right and up are unit vectors
+// in the plane of the text, out is the direction it faces; sides false builds only the faces.
 void addBlockText(Mesh &mesh, const char *text, Vec3 origin, Vec3 right, Vec3 up, Vec3 out,
                   float cell, float depth, bool sides);
 // A palm: a leaning trunk of rings and a crown of drooping, two-sided leaves.

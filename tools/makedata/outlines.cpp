@@ -1,9 +1,10 @@
 // outlines.cpp -- the five walk-area outlines (.crd): count line, then one "x y" per line
 #include <cmath>
-#include <cstdio>
+#include <vector>
 
 #include "makedata.h"
 #include "world.h"
+#include "writers.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ float slack(float nx, float ny, world::Meet meet) {
 // Each edge pushed outwards by its slack; the outline's corners are where the pushed edges
 // meet (or, where two edges run on in one line, the corner pushed with them).
 template <size_t N>
-std::array<Point, N> outlineOf(const std::array<Edge, N> &edges) {
+std::vector<Point> outlineOf(const std::array<Edge, N> &edges) {
     double area = 0;
     for (size_t i = 0; i < N; ++i) {
         const Point &a = edges[i].from, &b = edges[(i + 1) % N].from;
@@ -38,7 +39,7 @@ std::array<Point, N> outlineOf(const std::array<Edge, N> &edges) {
         const double s = slack(float(nx), float(ny), edges[i].meet);
         lines[i] = {a[0] + nx * s, a[1] + ny * s, dx / len, dy / len, nx, ny};
     }
-    std::array<Point, N> out{};
+    std::vector<Point> out(N);
     for (size_t i = 0; i < N; ++i) {
         const Line &p = lines[(i + N - 1) % N], &q = lines[i];
         const double det = p.dx * q.dy - p.dy * q.dx;
@@ -54,23 +55,12 @@ std::array<Point, N> outlineOf(const std::array<Edge, N> &edges) {
     return out;
 }
 
-template <size_t N>
-void writeOutline(const std::string &path, const std::array<Point, N> &points) {
-    std::string text = std::to_string(N) + "\n";
-    for (const Point &p : points) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%.2f %.2f\n", double(p[0]), double(p[1]));
-        text += line;
-    }
-    writeFile(path, text);
-}
-
 }  // namespace
 
 void makeOutlines(const std::string &dir) {
     writeOutline(dir + "/beach.crd", outlineOf(world::beachEdges));
     writeOutline(dir + "/talo.crd", outlineOf(world::houseEdges));
-    writeOutline(dir + "/box.crd", world::boxOutline);
+    writeOutline(dir + "/box.crd", {world::boxOutline.begin(), world::boxOutline.end()});
     writeOutline(dir + "/bank.crd", outlineOf(world::bankEdges));
     writeOutline(dir + "/land.crd", outlineOf(world::lawnEdges));
 }

@@ -1,59 +1,28 @@
-// props.cpp -- what several models share: the model writer, block letters, palms and clouds
+// props.cpp -- what several models share: block letters, palms and clouds
 #include <cmath>
 
-#include "makedata.h"
+#include "blockletters.h"
 #include "mesh.h"
 #include "models.h"
 
 namespace models {
 
-namespace {
-
-// Letters on a 4 x 5 grid, top row first.
-struct BlockGlyph {
-    char letter;
-    std::array<const char *, 5> rows;
-};
-constexpr std::array<BlockGlyph, 4> blockGlyphs = {{
-    {'B', {"###.", "#..#", "###.", "#..#", "###."}},
-    {'A', {".##.", "#..#", "####", "#..#", "#..#"}},
-    {'N', {"#..#", "##.#", "#.##", "#..#", "#..#"}},
-    {'K', {"#..#", "#.#.", "##..", "#.#.", "#..#"}},
-}};
-
-}  // namespace
-
-void writeModel(const std::string &path, const Mesh &mesh) {
-    writeFile(path, fm1Text(mesh));
-}
-
-// Raised block letters: origin is the bottom-left of the text, right and up are unit vectors in
-// the plane of the text, out is the direction it faces; each lit cell is a shallow box, or only
-// its face when the letters are too small for their sides to show.
+// Raised small block letters: origin is the bottom-left of the text, right and up are unit
+// vectors in the plane of the text, out is the direction it faces; each lit cell is a shallow
+// box, or only its face when the letters are too small for their sides to show.
 void addBlockText(Mesh &mesh, const char *text, Vec3 origin, Vec3 right, Vec3 up, Vec3 out,
                   float cell, float depth, bool sides) {
-    for (int letter = 0; text[letter]; ++letter) {
-        for (const BlockGlyph &g : blockGlyphs) {
-            if (g.letter != text[letter]) continue;
-            for (int row = 0; row < 5; ++row)
-                for (int col = 0; col < 4; ++col) {
-                    if (g.rows[size_t(row)][col] != '#') continue;
-                    const Vec3 p = origin + right * (cell * float(letter * 5 + col)) +
-                                   up * (cell * float(4 - row));
-                    const Vec3 q = p + right * cell + up * cell;
-                    const Vec3 front = out * depth;
-                    // Front face, and the four sides that show from an angle.
-                    addQuad(mesh, p + front, p + right * cell + front, q + front,
-                            p + up * cell + front, out);
-                    if (!sides) continue;
-                    addQuad(mesh, p, p + right * cell, p + right * cell + front, p + front,
-                            up * -1.0f);
-                    addQuad(mesh, p + up * cell, q, q + front, p + up * cell + front, up);
-                    addQuad(mesh, p, p + up * cell, p + up * cell + front, p + front,
-                            right * -1.0f);
-                    addQuad(mesh, p + right * cell, q, q + front, p + right * cell + front, right);
-                }
-        }
+    for (const BlockCell &c : blockCells(text, BlockSize::small)) {
+        const Vec3 p = origin + right * (cell * float(c.column)) + up * (cell * float(c.row));
+        const Vec3 q = p + right * cell + up * cell;
+        const Vec3 front = out * depth;
+        // Front face, and the four sides that show from an angle.
+        addQuad(mesh, p + front, p + right * cell + front, q + front, p + up * cell + front, out);
+        if (!sides) continue;
+        addQuad(mesh, p, p + right * cell, p + right * cell + front, p + front, up * -1.0f);
+        addQuad(mesh, p + up * cell, q, q + front, p + up * cell + front, up);
+        addQuad(mesh, p, p + up * cell, p + up * cell + front, p + front, right * -1.0f);
+        addQuad(mesh, p + right * cell, q, q + front, p + right * cell + front, right);
     }
 }
 
@@ -74,7 +43,7 @@ void addPalm(Mesh &mesh, Vec3 foot, float height, float lean, float turn) {
     useMaterial(mesh, matte(0.25f, 0.72f, 0.25f));
     const float len = height * 0.45f;
     for (int k = 0; k < 7; ++k) {
-        const float a = 2 * pi * float(k) / 7.0f + turn;
+        const float a = 2 * piF * float(k) / 7.0f + turn;
         const Vec3 dir{std::cos(a), std::sin(a), 0}, side{-std::sin(a), std::cos(a), 0};
         // Three sections, each further out, lower and narrower than the one before.
         const std::array<float, 4> out = {0.0f, 0.35f, 0.7f, 1.0f},
@@ -94,7 +63,7 @@ void addPalm(Mesh &mesh, Vec3 foot, float height, float lean, float turn) {
     }
     useMaterial(mesh, matte(0.5f, 0.33f, 0.15f));
     for (int k = 0; k < 3; ++k) {
-        const float a = 2 * pi * float(k) / 3.0f;
+        const float a = 2 * piF * float(k) / 3.0f;
         addEllipsoid(mesh, p + Vec3{std::cos(a), std::sin(a), -0.6f} * (height * 0.04f),
                      Vec3{1, 1, 1} * (height * 0.04f), 6, 3);
     }

@@ -5,50 +5,28 @@
 #include <cstdint>
 
 #include "atlas.h"
+#include "blockletters.h"
 #include "makedata.h"
+#include "painter.h"
+#include "writers.h"
 
 namespace {
 
 using atlas::Region;
+using painter::Canvas;
+using painter::Colour;
+using painter::lerp;
+using painter::mix;
+using painter::shade;
 
-struct Colour {
-    float r, g, b;
-};
-
-Colour mix(Colour a, Colour b, float k) {
-    return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k};
+// A texture's canvas: rows from t = 0 up, and the rounding the textures were first made with.
+Canvas texture() {
+    return Canvas(atlas::size, atlas::size, true, painter::Rounding::single);
 }
-Colour shade(Colour c, float k) {
-    return {c.r * k, c.g * k, c.b * k};
+
+void fill(Canvas &c, Region r, Colour colour) {
+    c.rect(r.x0, r.y0, r.x1, r.y1, colour);
 }
-
-// A picture with y upwards: row 0 is the file's first row, texture coordinate t = 0.
-struct Canvas {
-    std::array<Colour, atlas::size * atlas::size> pixels{};
-
-    void set(int x, int y, Colour c) {
-        if (x < 0 || y < 0 || x >= atlas::size || y >= atlas::size) return;
-        pixels[size_t(y * atlas::size + x)] = c;
-    }
-    Colour get(int x, int y) const { return pixels[size_t(y * atlas::size + x)]; }
-    void blend(int x, int y, Colour c, float k) {
-        if (x < 0 || y < 0 || x >= atlas::size || y >= atlas::size) return;
-        set(x, y, mix(get(x, y), c, std::clamp(k, 0.0f, 1.0f)));
-    }
-    void rect(int x0, int y0, int x1, int y1, Colour c) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) set(x, y, c);
-    }
-    void fill(Region r, Colour c) { rect(r.x0, r.y0, r.x1, r.y1, c); }
-    // A disc with a soft one-pixel rim.
-    void disc(float cx, float cy, float radius, Colour c) {
-        for (int y = int(cy - radius - 2); y <= int(cy + radius + 2); ++y)
-            for (int x = int(cx - radius - 2); x <= int(cx + radius + 2); ++x) {
-                const float d = std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - cy);
-                blend(x, y, c, radius + 0.5f - d);
-            }
-    }
-};
 
 // The same noise for the same pixel on every run.
 float noise(int x, int y, uint32_t seed) {
@@ -58,44 +36,12 @@ float noise(int x, int y, uint32_t seed) {
     return float(h & 0xffff) / 65535.0f;
 }
 
-// Capital letters on a 5 x 7 grid, top row first.
-struct Glyph {
-    char letter;
-    std::array<const char *, 7> rows;
-};
-constexpr std::array<Glyph, 5> glyphs = {{
-    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
-    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
-    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
-    {'C', {".####", "#....", "#....", "#....", "#....", "#....", ".####"}},
-}};
-
-// Text in blocks of cellW x cellH pixels, its bottom-left corner at (x, y).
+// Tall block letters of cellW x cellH pixels, the text's bottom-left corner at (x, y).
 void text(Canvas &c, float x, float y, float cellW, float cellH, const char *s, Colour ink) {
     auto px = [](float v) { return int(std::lround(v)); };
-    for (; *s; ++s, x += 6 * cellW) {
-        for (const Glyph &g : glyphs) {
-            if (g.letter != *s) continue;
-            for (int row = 0; row < 7; ++row)
-                for (int col = 0; col < 5; ++col)
-                    if (g.rows[size_t(row)][col] == '#')
-                        c.rect(px(x + float(col) * cellW), px(y + float(6 - row) * cellH),
-                               px(x + float(col + 1) * cellW), px(y + float(7 - row) * cellH), ink);
-        }
-    }
-}
-
-std::vector<uint8_t> bgr(const Canvas &c) {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(c.pixels.size() * 3);
-    auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    for (const Colour &p : c.pixels) {
-        bytes.push_back(byte(p.b));
-        bytes.push_back(byte(p.g));
-        bytes.push_back(byte(p.r));
-    }
-    return bytes;
+    for (const BlockCell &b : blockCells(s, BlockSize::tall))
+        c.rect(px(x + float(b.column) * cellW), px(y + float(b.row) * cellH),
+               px(x + float(b.column + 1) * cellW), px(y + float(b.row + 1) * cellH), ink);
 }
 
 // Wide floorboards with dark seams and a little grain.
@@ -128,7 +74,7 @@ void paintWallpaper(Canvas &c, Region r) {
 
 void paintDoor(Canvas &c, Region r) {
     const Colour frame{0.45f, 0.27f, 0.14f}, wood{0.66f, 0.40f, 0.2f}, panel{0.58f, 0.34f, 0.16f};
-    c.fill(r, frame);
+    fill(c, r, frame);
     c.rect(r.x0 + 5, r.y0, r.x1 - 5, r.y1 - 5, wood);
     c.rect(r.x0 + 11, r.y0 + 12, r.x1 - 11, r.y0 + 56, panel);
     c.rect(r.x0 + 11, r.y0 + 66, r.x1 - 11, r.y1 - 14, panel);
@@ -137,7 +83,7 @@ void paintDoor(Canvas &c, Region r) {
 
 void paintWindow(Canvas &c, Region r) {
     const Colour frame{1.0f, 1.0f, 1.0f};
-    c.fill(r, frame);
+    fill(c, r, frame);
     for (int y = r.y0 + 5; y < r.y1 - 5; ++y) {
         const float k = float(y - r.y0) / float(r.y1 - r.y0);
         for (int x = r.x0 + 5; x < r.x1 - 5; ++x)
@@ -152,7 +98,7 @@ void paintWindow(Canvas &c, Region r) {
 
 void paintRug(Canvas &c, Region r) {
     const Colour red{0.82f, 0.2f, 0.22f}, gold{1.0f, 0.78f, 0.25f};
-    c.fill(r, gold);
+    fill(c, r, gold);
     c.rect(r.x0 + 6, r.y0 + 6, r.x1 - 6, r.y1 - 6, red);
     const float cx = float(r.x0 + r.x1) / 2, cy = float(r.y0 + r.y1) / 2;
     for (int y = r.y0 + 10; y < r.y1 - 10; ++y)
@@ -164,7 +110,7 @@ void paintRug(Canvas &c, Region r) {
 
 // The mystical refrigerator, framed.
 void paintPicture(Canvas &c, Region r) {
-    c.fill(r, {0.85f, 0.62f, 0.2f});
+    fill(c, r, {0.85f, 0.62f, 0.2f});
     c.rect(r.x0 + 5, r.y0 + 5, r.x1 - 5, r.y1 - 5, {0.6f, 0.85f, 1.0f});
     c.disc(float(r.x0 + 32), float(r.y0 + 36), 20.0f, {1.0f, 0.95f, 0.6f});  // its glow
     c.rect(r.x0 + 22, r.y0 + 12, r.x1 - 22, r.y1 - 10, {0.97f, 0.97f, 1.0f});
@@ -174,17 +120,17 @@ void paintPicture(Canvas &c, Region r) {
 }
 
 void paintTalo(const std::string &dir) {
-    Canvas c;
+    Canvas c = texture();
     paintPlanks(c, atlas::planks);
     paintWallpaper(c, atlas::wallpaper);
     paintDoor(c, atlas::door);
     paintWindow(c, atlas::window);
-    c.fill(atlas::ceiling, {1.0f, 0.98f, 0.93f});
+    fill(c, atlas::ceiling, {1.0f, 0.98f, 0.93f});
     paintRug(c, atlas::rug);
     paintPicture(c, atlas::picture);
-    c.fill(atlas::skirting, {0.55f, 0.36f, 0.2f});
-    c.fill(atlas::houseWhite, {1.0f, 1.0f, 1.0f});
-    writeTga(dir + "/talo.tga", atlas::size, atlas::size, 24, bgr(c));
+    fill(c, atlas::skirting, {0.55f, 0.36f, 0.2f});
+    fill(c, atlas::houseWhite, {1.0f, 1.0f, 1.0f});
+    writeTga(dir + "/talo.tga", c, 24);
 }
 
 void paintSand(Canvas &c, Region r) {
@@ -209,7 +155,8 @@ void paintSea(Canvas &c, Region r, Colour water) {
         }
 }
 
-// Wet sand at the bottom, a band of surf and clear shallow water at the top.
+// Wet sand at the bottom, a band of surf and clear shallow water at the top, which deepens on
+// past the deep colour towards the top edge.
 void paintShore(Canvas &c, Region r) {
     for (int y = r.y0; y < r.y1; ++y) {
         const float k = float(y - r.y0) / float(r.y1 - r.y0 - 1);
@@ -218,24 +165,24 @@ void paintShore(Canvas &c, Region r) {
             Colour p = mix({0.9f, 0.78f, 0.52f}, {0.82f, 0.7f, 0.5f}, k / edge);
             if (k > edge) p = {1.0f, 1.0f, 1.0f};
             if (k > edge + 0.12f)
-                p = mix({0.45f, 0.85f, 0.9f}, {0.2f, 0.62f, 0.88f}, (k - edge) * 2);
+                p = lerp({0.45f, 0.85f, 0.9f}, {0.2f, 0.62f, 0.88f}, (k - edge) * 2);
             c.set(x, y, p);
         }
     }
 }
 
 void paintBeach(const std::string &dir) {
-    Canvas c;
+    Canvas c = texture();
     paintSand(c, atlas::sand);
     paintSea(c, atlas::sea, {0.2f, 0.62f, 0.88f});
     paintShore(c, atlas::shore);
     paintSea(c, atlas::deepSea, {0.16f, 0.5f, 0.82f});
-    c.fill(atlas::beachWhite, {1.0f, 1.0f, 1.0f});
-    writeTga(dir + "/beach.tga", atlas::size, atlas::size, 24, bgr(c));
+    fill(c, atlas::beachWhite, {1.0f, 1.0f, 1.0f});
+    writeTga(dir + "/beach.tga", c, 24);
 }
 
 void paintButton(const std::string &dir) {
-    Canvas c;
+    Canvas c = texture();
     const Colour red{0.92f, 0.08f, 0.08f}, yellow{1.0f, 0.82f, 0.1f}, black{0.08f, 0.08f, 0.08f};
     // The cap's dome, wrapped round from its rim (t = 0) to its top (t = 1): red, lighter
     // towards the top.
@@ -245,12 +192,12 @@ void paintButton(const std::string &dir) {
             const float k = float(y - top.y0) / float(top.y1 - top.y0 - 1);
             c.set(x, y, mix(red, {1.0f, 0.5f, 0.45f}, k * k));
         }
-    c.fill(atlas::capSide, red);
-    c.fill(atlas::buttonWhite, {1.0f, 1.0f, 1.0f});
+    fill(c, atlas::capSide, red);
+    fill(c, atlas::buttonWhite, {1.0f, 1.0f, 1.0f});
     // The base's band wraps once round: PANIC on the front half, centred a quarter of the way
     // round, which faces the camera, and again on the back.
     const Region band = atlas::label;
-    c.fill(band, yellow);
+    fill(c, band, yellow);
     c.rect(band.x0, band.y0, band.x1, band.y0 + 6, black);
     c.rect(band.x0, band.y1 - 6, band.x1, band.y1, black);
     // Narrow letters, so that the word stays on the part of the band that faces the camera.
@@ -262,7 +209,7 @@ void paintButton(const std::string &dir) {
     for (int y = stripes.y0; y < stripes.y1; ++y)
         for (int x = stripes.x0; x < stripes.x1; ++x)
             c.set(x, y, ((x + y) / 16) % 2 ? yellow : black);
-    writeTga(dir + "/button.tga", atlas::size, atlas::size, 24, bgr(c));
+    writeTga(dir + "/button.tga", c, 24);
 }
 
 }  // namespace

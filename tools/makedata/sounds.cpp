@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "makedata.h"
+#include "maths.h"
+#include "writers.h"
 
 namespace {
 
 constexpr int sampleRate = 44100;
-constexpr double pi = 3.14159265358979323846;
 constexpr double peak = 0.7;  // headroom below full scale, as each sound plays twice in a row
 
 using Samples = std::vector<double>;
@@ -124,32 +125,10 @@ Samples useBlip() {
     return s;
 }
 
-// A mono 16-bit PCM WAV.
-void writeWav(const std::string &path, const Samples &s) {
-    const uint32_t dataBytes = static_cast<uint32_t>(s.size() * 2);
-    std::string out = "RIFF";
-    put32(out, 36 + dataBytes);
-    out += "WAVEfmt ";
-    put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, 1);  // mono
-    put32(out, sampleRate);
-    put32(out, sampleRate * 2);
-    put16(out, 2);
-    put16(out, 16);
-    out += "data";
-    put32(out, dataBytes);
-    for (const double v : s) {
-        const long q = std::lround(std::clamp(v, -1.0, 1.0) * 32767);
-        put16(out, static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(q))));
-    }
-    writeFile(path, out);
-}
-
 }  // namespace
 
 void makeSounds(const std::string &dir) {
-    writeWav(dir + "/aani4.wav", beachArrival());
-    writeWav(dir + "/aani2.wav", shipHorn());
-    writeWav(dir + "/aani5.wav", useBlip());
+    writeWav(dir + "/aani4.wav", beachArrival(), sampleRate);
+    writeWav(dir + "/aani2.wav", shipHorn(), sampleRate);
+    writeWav(dir + "/aani5.wav", useBlip(), sampleRate);
 }

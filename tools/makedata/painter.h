@@ -1,14 +1,18 @@
-// shapes.h -- a small anti-aliased 2D painter for the icons: distance shapes, paints, a canvas
+// painter.h -- the generator's one 2D painter: colours, anti-aliased distance shapes and paints,
+// and the canvas that the item icons, the scene textures, the application icon and the font are
+// painted on
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
-namespace shapes {
+#include "maths.h"
 
-constexpr double pi = 3.14159265358979323846;
+namespace painter {
+
 constexpr int subSamples = 4;  // per axis: 16 samples per pixel smooth the edges
 
 struct Vec {
@@ -33,9 +37,16 @@ inline double length(Vec a) {
 struct Colour {
     double r, g, b;
 };
-inline Colour mix(Colour a, Colour b, double t) {
-    t = std::clamp(t, 0.0, 1.0);
+// a at t = 0, b at t = 1, and on along the same line beyond both.
+inline Colour lerp(Colour a, Colour b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+// Between a and b only.
+inline Colour mix(Colour a, Colour b, double t) {
+    return lerp(a, b, std::clamp(t, 0.0, 1.0));
+}
+inline Colour shade(Colour c, double k) {
+    return {c.r * k, c.g * k, c.b * k};
 }
 constexpr Colour rgb(int hex) {
     return {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0};
@@ -134,39 +145,48 @@ inline Paint gradient(Vec from, Colour near, Vec to, Colour far) {
     return [=](Vec p) { return mix(near, far, dot(p - from, axis) / dot(axis, axis)); };
 }
 
-// Premultiplied colour over black, y downwards; alpha is the shapes' coverage.
-struct Canvas {
-    int size;
-    std::vector<double> rgba;
+// How a canvas turns a channel into a byte. The scene textures were first painted in single
+// precision and keep its rounding, so that their files stay as they were.
+enum class Rounding { exact, single };
 
-    explicit Canvas(int side) : size(side), rgba(static_cast<size_t>(side) * side * 4, 0.0) {}
-
-    const double *pixel(int x, int y) const { return &rgba[static_cast<size_t>(y * size + x) * 4]; }
-
-    void fill(const Shape &shape, const Paint &paint, double opacity = 1.0) {
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                int covered = 0;
-                for (int sy = 0; sy < subSamples; ++sy)
-                    for (int sx = 0; sx < subSamples; ++sx)
-                        if (shape({x + (sx + 0.5) / subSamples, y + (sy + 0.5) / subSamples}) < 0)
-                            ++covered;
-                if (covered == 0) continue;
-                const double a = opacity * covered / (subSamples * subSamples);
-                const Colour c = paint({x + 0.5, y + 0.5});
-                double *px = &rgba[static_cast<size_t>(y * size + x) * 4];
-                px[0] = c.r * a + px[0] * (1 - a);
-                px[1] = c.g * a + px[1] * (1 - a);
-                px[2] = c.b * a + px[2] * (1 - a);
-                px[3] = a + px[3] * (1 - a);
-            }
-        }
-    }
-    // A darker rim around a shape keeps overlapping parts apart.
-    void fillOutlined(const Shape &shape, const Paint &paint, Colour rim, double width = 1.3) {
-        fill(grow(shape, width), flat(rim));
-        fill(shape, paint);
-    }
+// Colour premultiplied by coverage, over black.
+struct Pixel {
+    Colour colour{0, 0, 0};
+    double alpha = 0;
 };
 
-}  // namespace shapes
+struct Canvas {
+    int width, height;
+    // Row 0 is the top of the picture, or with bottomUp its bottom (texture coordinate t = 0,
+    // the first row of a TGA file), as the scene textures count.
+    bool bottomUp;
+    Rounding rounding;
+    std::vector<Pixel> pixels;
+
+    Canvas(int w, int h, bool rowsBottomUp = false, Rounding r = Rounding::exact)
+        : width(w),
+          height(h),
+          bottomUp(rowsBottomUp),
+          rounding(r),
+          pixels(static_cast<size_t>(w) * h) {}
+
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    const Pixel &at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    Pixel &at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    // A channel 0..1 as a byte.
+    uint8_t byte(double v) const;
+
+    // Opaque paint, pixel by pixel; what falls outside the canvas is dropped.
+    void set(int x, int y, Colour c);
+    void blend(int x, int y, Colour c, double k);         // c over the pixel at coverage k (0..1)
+    void rect(int x0, int y0, int x1, int y1, Colour c);  // x0 y0 inclusive, x1 y1 exclusive
+    // A disc with a soft one-pixel rim, from one sample per pixel: cheap, for textures.
+    void disc(double cx, double cy, double radius, Colour c);
+
+    // Anti-aliased paint: blended at the shape's coverage, from 16 samples per pixel.
+    void fill(const Shape &shape, const Paint &paint, double opacity = 1.0);
+    // A darker rim around a shape keeps overlapping parts apart.
+    void fillOutlined(const Shape &shape, const Paint &paint, Colour rim, double width = 1.3);
+};
+
+}  // namespace painter
