@@ -942,9 +942,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Fm1ToolRefuses, testing::ValuesIn(refusals),
 
 // A copy of the shipped data, whose beach outline the case replaces.
 void copyData(const ScratchDir &dir) {
-    for (const auto &entry : fs::directory_iterator(sourceDir() + "/data"))
-        fs::copy_file(entry.path(), dir.path("data") / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
+    fs::copy(sourceDir() + "/data", dir.path("data"),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 TEST(Fm1ToolScene, TheShippedScenesPass) {
