@@ -37,8 +37,7 @@ std::string readAll(const std::string &path) {
 }  // namespace
 
 TEST(ShippedData, RegeneratesByteForByte) {
-    const std::string out = writeFixture("regenerated", "");
-    std::remove(out.c_str());
+    const std::string out = fixturePath("regenerated");
     ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
     const std::string command = std::string(WOBBLER_MAKEDATA) + " " + out;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

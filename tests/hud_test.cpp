@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <regex>
@@ -241,6 +242,10 @@ TEST(Overlay, MessageRowsAreDrawnAsTextNotAsFormats) {
     expectRows(f, {16, 0, 0, 0, 0});
 }
 
+// The counter keeps its own start for the whole run: in a process that runs
+// this test again, the next report counts from the one before.
+uint32_t lastReport = 0;
+
 TEST(FrameCounter, ReportsOnceSdlClockReachesFiveSeconds) {
     HudFixture fixture;
     ASSERT_TRUE(openGLWindow());
@@ -254,7 +259,7 @@ TEST(FrameCounter, ReportsOnceSdlClockReachesFiveSeconds) {
         before = SDL_GetTicks();
         drawGLScene();
         ++calls;
-    } while (before < 5000);
+    } while (before < lastReport + 5000);
     const uint32_t after = SDL_GetTicks();
     const std::string out = endCaptureStdout();
 
@@ -272,8 +277,9 @@ TEST(FrameCounter, ReportsOnceSdlClockReachesFiveSeconds) {
         // The report comes from the last frame or the one before it.
         EXPECT_TRUE(frames == calls || frames == calls - 1) << frames << " of " << calls;
         EXPECT_GE(seconds, 5.0);
-        EXPECT_LE(seconds, after / 1000.0);
+        EXPECT_LE(seconds, (after - lastReport) / 1000.0);
         EXPECT_NEAR(fps, frames / seconds, 1e-4 * fps);
+        lastReport += uint32_t(std::lround(seconds * 1000.0));
     }
     EXPECT_EQ(reports, 1) << out;
 }

@@ -165,7 +165,7 @@ TEST_F(Physics, CalculatePhysicsFollowsSdlClock) {
     int32_t after = int32_t(SDL_GetTicks());
     EXPECT_GE(lastTick, before);
     EXPECT_LE(lastTick, after);
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
 }
 
 TEST_F(Physics, ForwardWalkAtHeadingZeroGoesTowardsMinusY) {

@@ -78,7 +78,13 @@ protected:
         data_.write("data/wobbleri.fm1", heroModel);
         data_.write("data/box.fm1", boxModel);
     }
+    void TearDown() override {
+        freeGLResources();
+        // The next test draws into the window the harness opened.
+        if (modeChanged_) SDL_SetVideoMode(1024, 768, 32, SDL_OPENGL);
+    }
     ScratchDir data_;
+    bool modeChanged_ = false;
 };
 
 GLint texLevel(int level, GLenum what) {
@@ -279,6 +285,7 @@ TEST_F(Renderer, ResizeSetsViewportAndPerspective) {
 TEST_F(Renderer, ResizingAtTheSameDepthKeepsTheContext) {
     initGL();
     ASSERT_TRUE(glResourcesAlive());
+    modeChanged_ = true;
     ASSERT_NE(SDL_SetVideoMode(800, 600, 32, SDL_OPENGL), nullptr) << SDL_GetError();
     EXPECT_TRUE(glResourcesAlive());
     glBindTexture(GL_TEXTURE_2D, textureObjects[6]);
@@ -289,6 +296,7 @@ TEST_F(Renderer, RestoresTexturesFontAndStateInAReplacedContext) {
     initGL();
     ASSERT_TRUE(glResourcesAlive());
     // Another depth makes SDL replace the window and its context.
+    modeChanged_ = true;
     ASSERT_NE(SDL_SetVideoMode(1024, 768, 16, SDL_OPENGL), nullptr) << SDL_GetError();
     ASSERT_FALSE(glResourcesAlive()) << "the context was kept; nothing to restore";
     ASSERT_FALSE(glIsEnabled(GL_LIGHTING));

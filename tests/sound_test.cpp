@@ -29,12 +29,24 @@ void writeSounds(ScratchDir &dir) {
 // Starts SDL's audio the way the game does, on the driver given.
 void startAudio(const char *driver) {
     setenv("SDL_AUDIODRIVER", driver, 1);
-    SDL_Init(SDL_INIT_AUDIO);
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
 }
+
+// Each test brings up the audio on a driver of its own choosing, so each one
+// takes it down again: the next one's driver is only read at start-up.
+class Sound : public testing::Test {
+protected:
+    void TearDown() override {
+        freeSounds();
+        closeAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+};
 
 }  // namespace
 
-TEST(Sound, AFailedDeviceIsReportedAndPlayingIsRefused) {
+TEST_F(Sound, AFailedDeviceIsReportedAndPlayingIsRefused) {
     startAudio("no-such-driver");
     beginCaptureStderr();
     openAudio();
@@ -50,7 +62,7 @@ TEST(Sound, AFailedDeviceIsReportedAndPlayingIsRefused) {
     freeSounds();
 }
 
-TEST(Sound, LoadsTheThreeSoundsFromTheirFiles) {
+TEST_F(Sound, LoadsTheThreeSoundsFromTheirFiles) {
     ScratchDir dir;
     writeSounds(dir);
     startAudio("dummy");
@@ -73,7 +85,7 @@ TEST(Sound, LoadsTheThreeSoundsFromTheirFiles) {
     closeAudio();
 }
 
-TEST(Sound, MissingFilesAreNamedAndPlayingThemFailsQuietly) {
+TEST_F(Sound, MissingFilesAreNamedAndPlayingThemFailsQuietly) {
     ScratchDir dir;
     dir.write("data/aani4.wav", constantWav(200, 2000));
     dir.write("data/aani5.wav", "RIFF but not a wave");
@@ -100,7 +112,7 @@ TEST(Sound, MissingFilesAreNamedAndPlayingThemFailsQuietly) {
     closeAudio();
 }
 
-TEST(Sound, PlaysOnChannelZeroOnly) {
+TEST_F(Sound, PlaysOnChannelZeroOnly) {
     ScratchDir dir;
     writeSounds(dir);
     startAudio("dummy");
@@ -118,7 +130,7 @@ TEST(Sound, PlaysOnChannelZeroOnly) {
     closeAudio();
 }
 
-TEST(Sound, EverySoundIsHeardTwice) {
+TEST_F(Sound, EverySoundIsHeardTwice) {
     ScratchDir dir;
     writeSounds(dir);
     const fs::path capture = dir.path("played.raw");
@@ -136,7 +148,7 @@ TEST(Sound, EverySoundIsHeardTwice) {
     SDL_Delay(100);  // let the device write out what it has mixed
     freeSounds();
     closeAudio();
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 
     std::ifstream in(capture, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
