@@ -327,9 +327,9 @@ TEST_F(Keys, UseCarriesOnWhenItsSoundFails) {
     beginCaptureStderr();
     press(SDLK_u);
     const std::string err = endCaptureStderr();
-    EXPECT_EQ(err.rfind("Virhe : ", 0), 0u) << err;
-    EXPECT_GT(err.size(), std::string("Virhe : ").size());
-    EXPECT_NE(err.back(), '\n');
+    // The mixer's own words, with no line break: the use sound, then the
+    // beach's arrival sound (nothing loaded either).
+    EXPECT_EQ(err, "Virhe : Tried to play a NULL chunk Virhe : Tried to play a NULL chunk ");
     EXPECT_EQ(map, sceneBeach);
 }
 

@@ -352,8 +352,8 @@ TEST(SceneSoundFailure, FailedPlayIsReportedAndTheSwitchGoesOn) {
     beginCaptureStderr();
     switchMap(sceneBeach);
     const std::string errors = endCaptureStderr();
-    EXPECT_EQ(errors.rfind("Virhe : ", 0), 0u) << errors;
-    EXPECT_EQ(errors.back(), ' ');
+    // Nothing loaded without a device: the mixer refuses the null chunk.
+    EXPECT_EQ(errors, "Virhe : Tried to play a NULL chunk ");
     EXPECT_EQ(map, sceneBeach);
     EXPECT_FLOAT_EQ(Wobbleri.parts[0].y, 7.4f);
 }

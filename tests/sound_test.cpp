@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -53,13 +54,29 @@ TEST_F(Sound, AFailedDeviceIsReportedAndPlayingIsRefused) {
     EXPECT_EQ(endCaptureStderr(), "SDL_Mixerin alustus ei onnistunut.");
     EXPECT_EQ(audioOpen, 0);
 
-    // Nothing may reach the mixer: it has no channels to play on.
+    // Nothing loads without a device, and the mixer says why it plays nothing.
+    beginCaptureStderr();
+    loadSounds();
+    endCaptureStderr();
+    EXPECT_EQ(aani5, nullptr);
     beginCaptureStderr();
     playSound(aani5);
     playSound(aani2);
     EXPECT_EQ(endCaptureStderr(),
-              "Virhe : audio device is not open Virhe : audio device is not open ");
-    freeSounds();
+              "Virhe : Tried to play a NULL chunk Virhe : Tried to play a NULL chunk ");
+}
+
+// A chunk that did load, played with no device open, must not reach the
+// mixer: it would cut the chunk to frames of zero channels.
+TEST_F(Sound, ALoadedChunkWithNoDeviceIsRefusedAndTheGameGoesOn) {
+    std::array<Uint8, 64> samples{};
+    Mix_Chunk chunk{0, samples.data(), Uint32(samples.size()), MIX_MAX_VOLUME};
+    ASSERT_EQ(audioOpen, 0);
+    beginCaptureStderr();
+    playSound(&chunk);
+    const std::string err = endCaptureStderr();
+    EXPECT_EQ(err, "Virhe : Tried to play a chunk with no audio device open ");
+    EXPECT_EQ(chunk.alen, samples.size());
 }
 
 TEST_F(Sound, LoadsTheThreeSoundsFromTheirFiles) {
