@@ -180,6 +180,9 @@ int32_t switchMap(int32_t id) {
     }
     map = id;
     action = verbIdle;
+    // A verb given before the next frame acts on what is in reach here, not
+    // on a hotspot of the scene left behind.
+    closeObject = hotspotInReach();
     return id;
 }
 

@@ -120,4 +120,8 @@ void drawSpeech() {
     // The voyage has no way out but the end of its text.
     if (map == sceneVoyage) map = sceneIsland;
     action = verbIdle;
+    // This frame draws no verb panel, and a key may come before the next one:
+    // the verbs act on what is in reach now, not on what was named before
+    // the message (on the island, not on the charterer left on the beach).
+    closeObject = hotspotInReach();
 }
