@@ -194,7 +194,7 @@ TEST_P(SoundData, LoadsIntoTheMixerAsTheGameOpensIt) {
     EXPECT_LE(seconds, GetParam().longestSeconds);
     Mix_FreeChunk(chunk);
     Mix_CloseAudio();
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThree, SoundData,

@@ -41,8 +41,7 @@ std::string readAll(const std::string &path) {
 }  // namespace
 
 TEST(ShippedData, RegeneratesByteForByte) {
-    const std::string out = writeFixture("regenerated", "");
-    std::remove(out.c_str());
+    const std::string out = fixturePath("regenerated");
     ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
     struct RemoveAtEnd {
         std::string dir;

@@ -65,6 +65,17 @@ void overlaySpace() {
     BuildFont();
 }
 
+// Every test takes the font apart again: lists left behind would sit right
+// below the next test's font, where the codes without a glyph point.
+class Font : public testing::Test {
+protected:
+    void TearDown() override {
+        KillFont();
+        glDeleteTextures(1, &textureObjects[5]);
+        textureObjects[5] = 0;
+    }
+};
+
 struct Seen {
     int glyph;  // -1 where no glyph was drawn
     bool left, top;
@@ -127,7 +138,7 @@ GLint boundTexture() {
     return texture;
 }
 
-TEST(Font, BuildFontCompiles256ListsOverTheFontTexture) {
+TEST_F(Font, BuildFontCompiles256ListsOverTheFontTexture) {
     ASSERT_TRUE(openGLWindow());
     uploadTestFont();
     GLuint other = 0;
@@ -140,6 +151,7 @@ TEST(Font, BuildFontCompiles256ListsOverTheFontTexture) {
     GLuint first = base;
     KillFont();
     for (GLuint g = 0; g < 256; ++g) EXPECT_FALSE(glIsList(first + g)) << g;
+    glDeleteTextures(1, &other);
 }
 
 struct Character {
@@ -152,7 +164,7 @@ void PrintTo(const Character &c, std::ostream *out) {
     *out << "set " << c.set << " code " << c.code;
 }
 
-class CharacterSet : public testing::TestWithParam<Character> {};
+class CharacterSet : public Font, public testing::WithParamInterface<Character> {};
 
 // The glyph of a character stands upright in a 16-unit square whose top-left
 // corner is the given point, whatever matrix was current before.
@@ -185,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Glyphs, CharacterSet,
 
 // The pen moves 14 units per character and the squares are 16 units, both
 // times the scale; the second glyph covers the first one's last 2 units.
-TEST(Font, ThePenAdvancesFourteenTimesTheScale) {
+TEST_F(Font, ThePenAdvancesFourteenTimesTheScale) {
     overlaySpace();
     for (float scale : {1.0f, 1.2f, 0.9f}) {
         SCOPED_TRACE(scale);
@@ -224,7 +236,7 @@ TEST(Font, ThePenAdvancesFourteenTimesTheScale) {
 
 // Codes below 32 in set 0, and from 160 up in set 1, have no glyph list:
 // they draw nothing and leave the pen where it was.
-TEST(Font, CodesOutsideTheListsDrawNothing) {
+TEST_F(Font, CodesOutsideTheListsDrawNothing) {
     overlaySpace();
     std::vector<Square> set0 = squaresDrawnBy([] {
         glPrint(100, 100, 1.0f, 0,
@@ -254,7 +266,7 @@ TEST(Font, CodesOutsideTheListsDrawNothing) {
     EXPECT_EQ(seenAt(130, 208).glyph, -1);
 }
 
-TEST(Font, TheFormatTakesItsArguments) {
+TEST_F(Font, TheFormatTakesItsArguments) {
     overlaySpace();
     std::vector<Square> squares = squaresDrawnBy([] { glPrint(10, 10, 1.0f, 1, "%d%s", 42, "x"); });
     EXPECT_EQ(squares.size(), 3u);
@@ -264,7 +276,7 @@ TEST(Font, TheFormatTakesItsArguments) {
     EXPECT_EQ(seenAt(45, 17).glyph, 'x' - 32 + 128);
 }
 
-TEST(Font, ANullFormatDrawsAndChangesNothing) {
+TEST_F(Font, ANullFormatDrawsAndChangesNothing) {
     overlaySpace();
     GLuint other = 0;
     glGenTextures(1, &other);
@@ -276,9 +288,10 @@ TEST(Font, ANullFormatDrawsAndChangesNothing) {
     EXPECT_TRUE(squares.empty());
     EXPECT_EQ(boundTexture(), GLint(other));
     EXPECT_EQ(modelview(), before);
+    glDeleteTextures(1, &other);
 }
 
-TEST(Font, AnEmptyTextStillBindsAndPlaces) {
+TEST_F(Font, AnEmptyTextStillBindsAndPlaces) {
     overlaySpace();
     GLuint other = 0;
     glGenTextures(1, &other);
@@ -289,11 +302,12 @@ TEST(Font, AnEmptyTextStillBindsAndPlaces) {
     EXPECT_EQ(boundTexture(), GLint(textureObjects[5]));
     std::array<GLfloat, 16> m = modelview();
     EXPECT_EQ(m, (std::array<GLfloat, 16>{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 10, 20, 0, 1}));
+    glDeleteTextures(1, &other);
 }
 
 // A text longer than the buffer is cut at 1023 characters: the pen stops
 // after the 1023rd glyph.
-TEST(Font, LongTextIsCutAt1023Characters) {
+TEST_F(Font, LongTextIsCutAt1023Characters) {
     overlaySpace();
     std::string longText(3000, 'A');
     glPrint(0, 0, 1.0f, 1, "%s", longText.c_str());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -164,7 +165,8 @@ TEST(Overlay, VerbPanelReturnsOnTheFrameAfterTheIntroExpires) {
     EXPECT_EQ(drawSpeechStatus, 1);
     EXPECT_EQ(action, verbIdle);
     EXPECT_EQ(countInPanel(expiry, black), 1024L * 150);
-    EXPECT_EQ(closeObject, -1);
+    // A verb before the next frame acts on what is in reach: the door.
+    EXPECT_EQ(closeObject, 1);
 
     const Frame next = drawFrame();
     EXPECT_EQ(closeObject, 1);
@@ -214,16 +216,21 @@ TEST(Overlay, HotspotStaysAsItWasWhileAMessageShows) {
 
     HudFixture::standAt(-14.0f, -14.0f);  // at the box
     addSpeech("It's a door, you stupid.", 3000);
-    for (int tick = 1; tick <= 3001; ++tick) {
+    for (int tick = 1; tick <= 3000; ++tick) {
         runTimers();
-        if (tick % 100 == 0 || tick == 3001) {
+        if (tick % 100 == 0) {
             drawFrame();
             ASSERT_EQ(closeObject, 1) << "tick " << tick;
         }
     }
-    ASSERT_EQ(drawSpeechStatus, 1);
+    // The frame that finds the message run out draws no panel, but a verb
+    // given before the next one acts on what is in reach now: the box.
+    runTimers();
     drawFrame();
-    EXPECT_EQ(closeObject, 0);  // the box, named now that the panel is back
+    ASSERT_EQ(drawSpeechStatus, 1);
+    EXPECT_EQ(closeObject, 0);
+    drawFrame();
+    EXPECT_EQ(closeObject, 0);  // and the panel names it
 
     HudFixture::standAt(40.0f, 40.0f);
     drawFrame();

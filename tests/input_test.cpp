@@ -62,7 +62,14 @@ protected:
         clearTimers();
         addInventoryItem(itemSausage);
     }
-    void TearDown() override { Wobbleri = Model{}; }
+    void TearDown() override {
+        Wobbleri = Model{};
+        // The tests that listen open the mixer; whatever opened, closes here.
+        Mix_FreeChunk(aani5);
+        aani5 = nullptr;
+        closeAudio();
+        if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     State state() const {
         return {done, action,        inventoryMode,  selectedItem, rotateActor, moveForward,
                 map,  heroPart.rotY, backwardMoving, closeObject,  shownText()};
@@ -313,22 +320,22 @@ TEST_F(Keys, KeysOutsideTheTableChangeNothing) {
 }
 
 TEST_F(Keys, UseCarriesOnWhenItsSoundFails) {
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     openAudio();
     aani5 = nullptr;  // nothing to play
     closeObject = 1;
     beginCaptureStderr();
     press(SDLK_u);
     const std::string err = endCaptureStderr();
-    EXPECT_EQ(err.rfind("Virhe : ", 0), 0u) << err;
-    EXPECT_GT(err.size(), std::string("Virhe : ").size());
-    EXPECT_NE(err.back(), '\n');
+    // The mixer's own words, with no line break: the use sound, then the
+    // beach's arrival sound (nothing loaded either).
+    EXPECT_EQ(err, "Virhe : Tried to play a NULL chunk Virhe : Tried to play a NULL chunk ");
     EXPECT_EQ(map, sceneBeach);
 }
 
 // The use sound, heard on channel 0 of a real (dummy-driver) mixer.
 TEST_F(Keys, TheUseSoundPlaysOnlyWhenTheVerbIsTaken) {
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     openAudio();
     ASSERT_EQ(audioOpen, 1);
     // A second of silence.
@@ -346,9 +353,6 @@ TEST_F(Keys, TheUseSoundPlaysOnlyWhenTheVerbIsTaken) {
     press(SDLK_u);
     EXPECT_EQ(Mix_Playing(0), 1);
     Mix_HaltChannel(0);
-    Mix_FreeChunk(aani5);
-    aani5 = nullptr;
-    Mix_CloseAudio();
 }
 
 TEST_F(Keys, F1TogglesFullScreen) {

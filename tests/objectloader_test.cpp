@@ -187,6 +187,37 @@ TEST(ObjectLoader, TrailingTextAndLinesAfterTheLastTriangleAreIgnored) {
     freeObject(noisy.model);
 }
 
+// A NUL byte ends what a line says: the line reads as the text before it,
+// and the lines after it are read as always.
+TEST(ObjectLoader, ANulByteInALineReadsLikeTheTextBeforeIt) {
+    struct NulCase {
+        const char *what;
+        size_t line;       // index into the worked example
+        std::string tail;  // put after the line's text, NUL first
+        const char *end;   // the line ends of the whole file
+    };
+    const NulCase cases[] = {
+        {"after the part count", 0, std::string("\0", 1), "\n"},
+        {"after a vertex, with text behind it", 4, std::string("\0 junk 9 9", 10), "\n"},
+        {"after a material, CR LF file", 2, std::string("\0\0\0", 3), "\r\n"},
+        {"with a long tail, 200 bytes in all", 5, std::string("\0", 1) + std::string(196, 'x'),
+         "\n"},
+        {"after the last line", 11, std::string("\0", 1), "\n"},
+    };
+    Loaded plain = load(writeFixture("plain.fm1", joinLines(workedExample)), 1);
+    for (const NulCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = workedExample;
+        lines[c.line] += c.tail;
+        Loaded nul = load(writeFixture("nul.fm1", joinLines(lines, c.end)), 1);
+        EXPECT_EQ(nul.err, "");
+        EXPECT_EQ(nul.model.partCount, 1);
+        if (nul.model.partCount == 1) expectSameModel(plain.model, nul.model);
+        freeObject(nul.model);
+    }
+    freeObject(plain.model);
+}
+
 // The longest line the format allows, 253 characters, loads with either line end.
 TEST(ObjectLoader, LinesOfTheFullLengthLoad) {
     std::vector<std::string> lines = workedExample;

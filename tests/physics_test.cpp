@@ -120,8 +120,9 @@ TEST_F(Physics, NoStepWhenTheClockHasNotMovedOn) {
     hero->y = 2;
     timer[0] = 10;
     lastTick = 50;
-    // The clock is compared as signed: a negative reading is behind any start.
-    for (int32_t T : {50, 49, 0, -5, INT32_MIN}) {
+    // A reading behind the last step runs nothing, also one from before the
+    // wrap of the 32-bit count (-5 is 55 ms behind 50, not 49.7 days ahead).
+    for (int32_t T : {50, 49, 0, -5}) {
         SCOPED_TRACE(T);
         beginCaptureStdout();
         calculatePhysicsAt(T);
@@ -132,6 +133,35 @@ TEST_F(Physics, NoStepWhenTheClockHasNotMovedOn) {
         EXPECT_EQ(hero->y, 2.0f);
         EXPECT_EQ(hero->rotZ, 0.0f);
         EXPECT_EQ(hero->rotY, 0.0f);
+    }
+}
+
+// SDL's tick count passes 2^31 after 24.8 days and wraps to 0 after 49.7:
+// the steps go on through both, one per millisecond.
+TEST_F(Physics, TheClockRunsOnPastTwoToTheThirtyFirstAndThroughTheWrap) {
+    struct Crossing {
+        uint32_t from, to;
+    };
+    for (const Crossing c : {Crossing{0x7ffffffeu, 0x80000001u}, Crossing{0x7fffffffu, 0x80000000u},
+                             Crossing{0xfffffffdu, 0x00000002u}}) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        lastTick = int32_t(c.from);
+        timer[0] = 100;
+        moveForward = 1;
+        hero->y = 0.0f;
+        beginCaptureStdout();
+        calculatePhysicsAt(int32_t(c.to));
+        const std::string out = endCaptureStdout();
+        const int32_t steps = int32_t(c.to - c.from);
+        EXPECT_EQ(uint32_t(lastTick), c.to);
+        EXPECT_EQ(countLines(out), steps);
+        EXPECT_EQ(timer[0], 100 - steps);
+        EXPECT_NEAR(hero->y, -0.01f * steps, 1e-5);
+        // And the next millisecond is one more step, not a stop.
+        beginCaptureStdout();
+        calculatePhysicsAt(int32_t(c.to + 1u));
+        EXPECT_EQ(countLines(endCaptureStdout()), 1);
+        EXPECT_EQ(uint32_t(lastTick), c.to + 1u);
     }
 }
 
@@ -165,7 +195,7 @@ TEST_F(Physics, CalculatePhysicsFollowsSdlClock) {
     int32_t after = int32_t(SDL_GetTicks());
     EXPECT_GE(lastTick, before);
     EXPECT_LE(lastTick, after);
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
 }
 
 TEST_F(Physics, ForwardWalkAtHeadingZeroGoesTowardsMinusY) {

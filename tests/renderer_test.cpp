@@ -16,6 +16,7 @@
 
 #include "fontengine.h"
 #include "objectdrawer.h"
+#include "scenes.h"
 #include "testsupport.h"
 
 namespace {
@@ -78,7 +79,13 @@ protected:
         data_.write("data/wobbleri.fm1", heroModel);
         data_.write("data/box.fm1", boxModel);
     }
+    void TearDown() override {
+        freeGLResources();
+        // The next test draws into the window the harness opened.
+        if (modeChanged_) SDL_SetVideoMode(1024, 768, 32, SDL_OPENGL);
+    }
     ScratchDir data_;
+    bool modeChanged_ = false;
 };
 
 GLint texLevel(int level, GLenum what) {
@@ -279,6 +286,7 @@ TEST_F(Renderer, ResizeSetsViewportAndPerspective) {
 TEST_F(Renderer, ResizingAtTheSameDepthKeepsTheContext) {
     initGL();
     ASSERT_TRUE(glResourcesAlive());
+    modeChanged_ = true;
     ASSERT_NE(SDL_SetVideoMode(800, 600, 32, SDL_OPENGL), nullptr) << SDL_GetError();
     EXPECT_TRUE(glResourcesAlive());
     glBindTexture(GL_TEXTURE_2D, textureObjects[6]);
@@ -289,6 +297,7 @@ TEST_F(Renderer, RestoresTexturesFontAndStateInAReplacedContext) {
     initGL();
     ASSERT_TRUE(glResourcesAlive());
     // Another depth makes SDL replace the window and its context.
+    modeChanged_ = true;
     ASSERT_NE(SDL_SetVideoMode(1024, 768, 16, SDL_OPENGL), nullptr) << SDL_GetError();
     ASSERT_FALSE(glResourcesAlive()) << "the context was kept; nothing to restore";
     ASSERT_FALSE(glIsEnabled(GL_LIGHTING));
@@ -306,6 +315,28 @@ TEST_F(Renderer, RestoresTexturesFontAndStateInAReplacedContext) {
     // The models are the game's own memory and stay where they were.
     EXPECT_FLOAT_EQ(Wobbleri.parts[0].x, -3.0f);
     EXPECT_FLOAT_EQ(Box.parts[0].rotX, 180.0f);
+}
+
+// A replaced context starts from the fixed state's grey; the scene the game is
+// in keeps its own background (the story scenes after the beach keep its sky).
+TEST_F(Renderer, AReplacedContextGetsTheCurrentScenesClearColour) {
+    initGL();
+    const std::array<GLfloat, 4> grey = {0.35f, 0.35f, 0.35f, 1.0f};
+    const std::array<GLfloat, 4> sky = {0.6f, 0.6f, 1.0f, 1.0f};
+    const std::array<std::array<GLfloat, 4>, 6> colours = {grey, sky, grey, sky, sky, sky};
+    int depth = 32;
+    for (int32_t scene = 0; scene < 6; ++scene) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        map = scene;
+        depth = depth == 32 ? 16 : 32;
+        modeChanged_ = true;
+        ASSERT_NE(SDL_SetVideoMode(1024, 768, depth, SDL_OPENGL), nullptr) << SDL_GetError();
+        ASSERT_FALSE(glResourcesAlive()) << "the context was kept; nothing to restore";
+        restoreGLResources();
+        std::array<GLfloat, 4> clear{};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(clear[i], colours[scene][i], 1e-6f) << i;
+    }
 }
 
 TEST_F(Renderer, FreeingReleasesTexturesFontAndModels) {

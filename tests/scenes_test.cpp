@@ -314,10 +314,12 @@ TEST_P(SceneSound, IsHeardOnTheDevice) {
     for (int wait = 0; wait < 1000 && Mix_Playing(0); ++wait) SDL_Delay(10);
     EXPECT_EQ(Mix_Playing(0), 0);
     SDL_Delay(300);
-    closeAudio();
     Mix_FreeChunk(aani2);
     Mix_FreeChunk(aani4);
     aani2 = aani4 = nullptr;
+    closeAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     std::ifstream in(capture, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
@@ -350,8 +352,8 @@ TEST(SceneSoundFailure, FailedPlayIsReportedAndTheSwitchGoesOn) {
     beginCaptureStderr();
     switchMap(sceneBeach);
     const std::string errors = endCaptureStderr();
-    EXPECT_EQ(errors.rfind("Virhe : ", 0), 0u) << errors;
-    EXPECT_EQ(errors.back(), ' ');
+    // Nothing loaded without a device: the mixer refuses the null chunk.
+    EXPECT_EQ(errors, "Virhe : Tried to play a NULL chunk ");
     EXPECT_EQ(map, sceneBeach);
     EXPECT_FLOAT_EQ(Wobbleri.parts[0].y, 7.4f);
 }
@@ -390,8 +392,9 @@ TEST(Voyage, TextReplacesTheDepartureOnceAndItsExpiryBringsTheIsland) {
     EXPECT_EQ(shownRows(), rowsOf(voyageText));
     EXPECT_EQ(std::string(tmpText1),
               "And so Wobbler and Garvik sailed to secret island, but Garvik betrayed");
-    EXPECT_EQ(speechTimer, -1);
-    EXPECT_EQ(timerCount, 2);
+    // The departure's slot went back when its text was replaced.
+    EXPECT_EQ(speechTimer, 0);
+    EXPECT_EQ(timerCount, 1);
     EXPECT_EQ(action, verbBusy);
 
     // Later frames show it again without asking anew.
@@ -403,7 +406,7 @@ TEST(Voyage, TextReplacesTheDepartureOnceAndItsExpiryBringsTheIsland) {
             drawHud();
             ++frames;
             ASSERT_EQ(map, sceneVoyage) << "left the voyage at tick " << tick;
-            ASSERT_EQ(timerCount, 2);
+            ASSERT_EQ(timerCount, 1);
             ASSERT_EQ(drawSpeechStatus, 2);
         }
     }
@@ -414,8 +417,7 @@ TEST(Voyage, TextReplacesTheDepartureOnceAndItsExpiryBringsTheIsland) {
     EXPECT_EQ(map, sceneIsland);
     EXPECT_EQ(drawSpeechStatus, 1);
     EXPECT_EQ(action, verbIdle);
-    // The departure's slot ran out unseen and stays counted.
-    EXPECT_EQ(timerCount, 1);
+    EXPECT_EQ(timerCount, 0);
 
     // The island draws, and the voyage text does not come back.
     Land = fixtureCube(30.0f);
@@ -424,7 +426,7 @@ TEST(Voyage, TextReplacesTheDepartureOnceAndItsExpiryBringsTheIsland) {
     EXPECT_TRUE(near(frame.window(512, 300), white));
     drawHud();
     EXPECT_EQ(drawSpeechStatus, 1);
-    EXPECT_EQ(timerCount, 1);
+    EXPECT_EQ(timerCount, 0);
 }
 
 TEST(Ending, RepeatedVictoryTextStaysUpForGood) {
@@ -440,10 +442,11 @@ TEST(Ending, RepeatedVictoryTextStaysUpForGood) {
         drawHud();
         ASSERT_EQ(drawSpeechStatus, 2) << "frame " << frame;
     }
-    // 32 s of game time, three times the text's own 10 s.
+    // 32 s of game time, three times the text's own 10 s: every frame asks
+    // for it anew, each time in the slot the last one gave back.
     EXPECT_EQ(shownRows(), rowsOf(victoryText));
-    EXPECT_EQ(speechTimer, 2);
-    EXPECT_EQ(timerCount, 16);
+    EXPECT_EQ(speechTimer, 0);
+    EXPECT_EQ(timerCount, 1);
     EXPECT_EQ(action, verbBusy);
     EXPECT_EQ(map, sceneEnding);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,28 +30,56 @@ void writeSounds(ScratchDir &dir) {
 // Starts SDL's audio the way the game does, on the driver given.
 void startAudio(const char *driver) {
     setenv("SDL_AUDIODRIVER", driver, 1);
-    SDL_Init(SDL_INIT_AUDIO);
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
 }
+
+// Each test brings up the audio on a driver of its own choosing, so each one
+// takes it down again: the next one's driver is only read at start-up.
+class Sound : public testing::Test {
+protected:
+    void TearDown() override {
+        freeSounds();
+        closeAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+};
 
 }  // namespace
 
-TEST(Sound, AFailedDeviceIsReportedAndPlayingIsRefused) {
+TEST_F(Sound, AFailedDeviceIsReportedAndPlayingIsRefused) {
     startAudio("no-such-driver");
     beginCaptureStderr();
     openAudio();
     EXPECT_EQ(endCaptureStderr(), "SDL_Mixerin alustus ei onnistunut.");
     EXPECT_EQ(audioOpen, 0);
 
-    // Nothing may reach the mixer: it has no channels to play on.
+    // Nothing loads without a device, and the mixer says why it plays nothing.
+    beginCaptureStderr();
+    loadSounds();
+    endCaptureStderr();
+    EXPECT_EQ(aani5, nullptr);
     beginCaptureStderr();
     playSound(aani5);
     playSound(aani2);
     EXPECT_EQ(endCaptureStderr(),
-              "Virhe : audio device is not open Virhe : audio device is not open ");
-    freeSounds();
+              "Virhe : Tried to play a NULL chunk Virhe : Tried to play a NULL chunk ");
 }
 
-TEST(Sound, LoadsTheThreeSoundsFromTheirFiles) {
+// A chunk that did load, played with no device open, must not reach the
+// mixer: it would cut the chunk to frames of zero channels.
+TEST_F(Sound, ALoadedChunkWithNoDeviceIsRefusedAndTheGameGoesOn) {
+    std::array<Uint8, 64> samples{};
+    Mix_Chunk chunk{0, samples.data(), Uint32(samples.size()), MIX_MAX_VOLUME};
+    ASSERT_EQ(audioOpen, 0);
+    beginCaptureStderr();
+    playSound(&chunk);
+    const std::string err = endCaptureStderr();
+    EXPECT_EQ(err, "Virhe : Tried to play a chunk with no audio device open ");
+    EXPECT_EQ(chunk.alen, samples.size());
+}
+
+TEST_F(Sound, LoadsTheThreeSoundsFromTheirFiles) {
     ScratchDir dir;
     writeSounds(dir);
     startAudio("dummy");
@@ -73,7 +102,7 @@ TEST(Sound, LoadsTheThreeSoundsFromTheirFiles) {
     closeAudio();
 }
 
-TEST(Sound, MissingFilesAreNamedAndPlayingThemFailsQuietly) {
+TEST_F(Sound, MissingFilesAreNamedAndPlayingThemFailsQuietly) {
     ScratchDir dir;
     dir.write("data/aani4.wav", constantWav(200, 2000));
     dir.write("data/aani5.wav", "RIFF but not a wave");
@@ -100,7 +129,7 @@ TEST(Sound, MissingFilesAreNamedAndPlayingThemFailsQuietly) {
     closeAudio();
 }
 
-TEST(Sound, PlaysOnChannelZeroOnly) {
+TEST_F(Sound, PlaysOnChannelZeroOnly) {
     ScratchDir dir;
     writeSounds(dir);
     startAudio("dummy");
@@ -118,7 +147,7 @@ TEST(Sound, PlaysOnChannelZeroOnly) {
     closeAudio();
 }
 
-TEST(Sound, EverySoundIsHeardTwice) {
+TEST_F(Sound, EverySoundIsHeardTwice) {
     ScratchDir dir;
     writeSounds(dir);
     const fs::path capture = dir.path("played.raw");
@@ -136,7 +165,7 @@ TEST(Sound, EverySoundIsHeardTwice) {
     SDL_Delay(100);  // let the device write out what it has mixed
     freeSounds();
     closeAudio();
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 
     std::ifstream in(capture, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

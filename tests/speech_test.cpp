@@ -191,9 +191,11 @@ TEST(Expiry, IntroTakesSlotZeroAndItsHandleReadsAsSlotZero) {
     EXPECT_EQ(timerCount, 0);
 }
 
-TEST(Expiry, SeventeenthMessageShowsAndNeverExpiresByItself) {
+// Sixteen running countdowns of its own leave no slot for a message: it shows
+// and never expires by itself.
+TEST(Expiry, MessageWithEverySlotTakenShowsAndNeverExpiresByItself) {
     ASSERT_TRUE(openGLWindow());
-    for (int i = 0; i < 16; ++i) addSpeech("That makes no sense.", 2000);
+    for (int i = 0; i < timerSlots; ++i) addAndCheckTimer(2000);
     ASSERT_EQ(timerCount, 16);
     addSpeech("I need to get some money.", 2000);
     EXPECT_EQ(speechTimer, 2);
@@ -204,25 +206,50 @@ TEST(Expiry, SeventeenthMessageShowsAndNeverExpiresByItself) {
         drawSpeech();
         ASSERT_EQ(drawSpeechStatus, 2) << "frame " << frame;
     }
-    // Every slot has long run out; the replaced messages were never checked.
+    // Every slot has long run out, but nothing checks them.
     for (int slot = 0; slot < timerSlots; ++slot) EXPECT_LT(timer[slot], 0);
     EXPECT_EQ(timerCount, 16);
     EXPECT_EQ(action, verbBusy);
     EXPECT_EQ(std::string(tmpText1), "I need to get some money.");
 }
 
-TEST(Expiry, ReplacedMessageLeaksItsSlot) {
+// A message that replaces one still showing takes over its slot: the old
+// countdown is never checked again, so it must not stay counted.
+TEST(Expiry, ReplacedMessageGivesBackItsSlot) {
     ASSERT_TRUE(openGLWindow());
     addSpeech("It's a green box with some stuff inside.", 3000);
     addSpeech("It's an empty green box.", 1000);
-    EXPECT_EQ(speechTimer, -1);
-    EXPECT_EQ(timerCount, 2);
-    for (int tick = 0; tick < 3001; ++tick) runTimers();
+    EXPECT_EQ(timerCount, 1);
+    EXPECT_EQ(speechTimer, 0);
+    EXPECT_EQ(timer[0], 1000);
+    for (int slot = 1; slot < timerSlots; ++slot) EXPECT_LT(timer[slot], 0) << "slot " << slot;
+    for (int tick = 0; tick < 1001; ++tick) runTimers();
     drawSpeech();
     EXPECT_EQ(drawSpeechStatus, 1);
-    // Slot 0 is free again, but the count still holds it.
-    EXPECT_LT(timer[0], 0);
+    EXPECT_EQ(timerCount, 0);
+    EXPECT_EQ(action, verbIdle);
+}
+
+// However many messages replace one another, the pool never runs dry and the
+// last one expires on time (a key held through a story text does this).
+TEST(Expiry, SeventeenMessagesInARowTheLastStillExpires) {
+    ASSERT_TRUE(openGLWindow());
+    for (int i = 0; i < 17; ++i) {
+        addSpeech("That makes no sense.", 2000);
+        ASSERT_NE(speechTimer, 2) << "message " << i + 1 << " found no slot";
+        runTimers();
+        drawSpeech();
+    }
     EXPECT_EQ(timerCount, 1);
+    addSpeech("I need to get some money.", 2000);
+    for (int tick = 0; tick < 2000; ++tick) runTimers();
+    drawSpeech();
+    EXPECT_EQ(drawSpeechStatus, 2);
+    runTimers();
+    drawSpeech();
+    EXPECT_EQ(drawSpeechStatus, 1);
+    EXPECT_EQ(action, verbIdle);
+    EXPECT_EQ(timerCount, 0);
 }
 
 // A refused allocation leaves handle 2, and checking 2 asks for a fresh 2 ms

@@ -1,26 +1,39 @@
 #!/usr/bin/env bash
 # window_test.sh -- the real game under X: its window, the ways it ends, its icon, and a resize that keeps the picture
-# Usage: window_test.sh WOBBLER-BINARY   (working directory: where data/ is; needs an X display)
+# Usage: window_test.sh WOBBLER-BINARY   (working directory: where data/ is; starts its own Xvfb)
 set -uo pipefail
 
 game=$(realpath "$1")
 wmdelete=${WOBBLER_WMDELETE:-$(dirname "$game")/tests/wmdelete}
 here=$PWD
-if [ -z "${DISPLAY:-}" ]; then
-  echo "window_test: no X display (run it under xvfb-run)"
-  exit 1
-fi
 
 . "$(dirname "$0")/support/gamepreload.sh"
 preload=$(game_preload "$game")
+unset SDL_VIDEODRIVER
 
 tmp=$(mktemp -d)
 pid=
+xvfb_pid=
 cleanup() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+
+# A display of our own, so that no other program's windows (or a display the
+# caller happens to have) get in the way; Xvfb names the free number it took.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$tmp/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$tmp/display" ]; then
+  echo "window_test: Xvfb did not start: $(cat "$tmp/xvfb")"
+  exit 1
+fi
+export DISPLAY=":$(head -n 1 "$tmp/display")"
 
 failures=0
 fail() {
@@ -246,16 +259,36 @@ if start_game "$here"; then
   expect_clean_end "Escape after the activation check"
 fi
 
-# 6. No video: the start-up error line, "Closing game", status 1.
-env -u DISPLAY SDL_VIDEODRIVER=x11 LD_PRELOAD="$preload" "$game" >"$tmp/out" 2>"$tmp/err"
-status=$?
-if [ "$status" -eq 1 ] && head -n 1 "$tmp/err" | grep -q '^Video initialization failed: ' &&
-  grep -qx 'Closing game' "$tmp/out"; then
-  pass "without a display: \"$(head -n 1 "$tmp/err")\", status 1"
-else
-  fail "without a display: status $status"
-  cat "$tmp/out" "$tmp/err"
-fi
+# 6. No display to show a window on: the start-up error line, "Closing game"
+#    and status 1 within seconds, never a game that runs unseen. A display
+#    number with no server behind it: no socket and no lock file.
+none=
+for n in $(seq 1000 1099); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    none=":$n"
+    break
+  fi
+done
+no_display() {
+  local what=$1
+  shift
+  local started=$SECONDS
+  env "$@" LD_PRELOAD="$preload" timeout 20 "$game" >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  local took=$((SECONDS - started))
+  local line
+  line=$(grep -m 1 '^Video initialization failed: ' "$tmp/err")
+  if [ "$status" -eq 1 ] && [ -n "$line" ] && [ "$took" -le 10 ] &&
+    grep -qx 'Closing game' "$tmp/out"; then
+    pass "$what: \"$line\", status 1 after ${took} s"
+  else
+    fail "$what: status $status after ${took} s (124: still running after 20 s)"
+    cat "$tmp/out" "$tmp/err"
+  fi
+}
+no_display "DISPLAY $none names a display with no server" DISPLAY="$none"
+no_display "no DISPLAY at all" -u DISPLAY
+no_display "no DISPLAY, the x11 driver asked for" -u DISPLAY SDL_VIDEODRIVER=x11
 
 echo "window_test: $failures failure(s)"
 [ "$failures" -eq 0 ]

@@ -12,8 +12,8 @@ build=build-test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWOBBLER_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target pictures_test
 
-# One process per state, as the test runs them.
-run=(ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -R '^States/Pictures\.')
+# Every state, in one process, as the test runs them.
+run=("$build/tests/pictures_test" --gtest_filter='States/Pictures.*')
 if [ -z "${DISPLAY:-}" ]; then
   run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
 fi

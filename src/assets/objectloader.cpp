@@ -36,15 +36,32 @@ void reportDamage(Reader &reader, const char *why) {
     fprintf(stderr, "loadObject: %s line %d: %s\n", reader.fileName, reader.lineNumber, why);
 }
 
+// Reads what fgets would, up to and including the line end and at most
+// size - 1 bytes, and ends it with a zero; returns how many bytes it stored.
+// The count, not the first zero, says where the line stops: a NUL byte in a
+// short line would otherwise look like a buffer that filled up.
+size_t readLineBytes(FILE *file, char *buffer, size_t size) {
+    size_t count = 0;
+    while (count + 1 < size) {
+        const int c = getc(file);
+        if (c == EOF) break;
+        buffer[count++] = char(c);
+        if (c == '\n') break;
+    }
+    buffer[count] = '\0';
+    return count;
+}
+
 // Reads the next line into reader.line without its line end; a CR LF pair
-// ends a line exactly as a lone LF does.
+// ends a line exactly as a lone LF does. A NUL byte ends what the scans see,
+// so such a line reads as the text before it.
 bool readLine(Reader &reader) {
     ++reader.lineNumber;
-    if (!fgets(reader.line, lineBufferSize, reader.file)) {
+    size_t length = readLineBytes(reader.file, reader.line, lineBufferSize);
+    if (length == 0) {
         reportDamage(reader, "the file ends early");
         return false;
     }
-    size_t length = strlen(reader.line);
     bool ended = length > 0 && reader.line[length - 1] == '\n';
     if (ended) {
         reader.line[--length] = '\0';

@@ -273,24 +273,27 @@ bool hotspotPosition(const Hotspot &spot, float &x, float &y) {
 
 }  // namespace
 
-void drawNameAndCheckObject() {
-    if (map < 0 || map >= int32_t(std::size(scenesWithHotspots)) || !scenesWithHotspots[map]) {
-        return;
-    }
-    closeObject = -1;
-    if (!heroPlaced()) return;
+int32_t hotspotInReach() {
+    if (map < 0 || map >= int32_t(std::size(scenesWithHotspots)) || !scenesWithHotspots[map])
+        return -1;
+    if (!heroPlaced()) return -1;
     const float heroX = Wobbleri.parts[0].x;
     const float heroY = Wobbleri.parts[0].y;
     for (int32_t id = 0; id < hotspotCount; id++) {
         const Hotspot &spot = hotspots[id];
         float x = 0.0f, y = 0.0f;
         if (spot.scene != map || !hotspotPosition(spot, x, y)) continue;
-        if (objDist(x, y, heroX, heroY, reach)) {
-            closeObject = id;
-            glPrint(20, 628, 1.2f, 1, "%s", spot.label);
-            return;
-        }
+        if (objDist(x, y, heroX, heroY, reach)) return id;
     }
+    return -1;
+}
+
+void drawNameAndCheckObject() {
+    if (map < 0 || map >= int32_t(std::size(scenesWithHotspots)) || !scenesWithHotspots[map]) {
+        return;
+    }
+    closeObject = hotspotInReach();
+    if (closeObject != -1) glPrint(20, 628, 1.2f, 1, "%s", hotspots[closeObject].label);
 }
 
 void actionFunction() {

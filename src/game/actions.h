@@ -19,6 +19,9 @@ extern int32_t tiskiVar;    // 0 start, 1 knows the price, 2 has the loan
 extern float taloDoorX;
 extern float taloDoorY;
 
+// The first hotspot of the current scene within reach of the hero, or -1
+// (always -1 in the story scenes, which have none).
+int32_t hotspotInReach();
 // Finds the nearest hotspot of the scene and draws its name.
 void drawNameAndCheckObject();
 // Carries out the verb held in action.

@@ -1,6 +1,8 @@
 // main.cpp -- the program's entry: start-up, the main loop and shutdown
 #include <SDL/SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +88,31 @@ void setWindowIcon() {
     SDL_FreeSurface(icon);
 }
 
+// With no display to open (none set, no server, a refused connection) SDL 2
+// falls back to a video driver that shows nothing: the game would run unseen,
+// read no keys and never end. Such a driver counts only when the user asks for
+// it by name in SDL_VIDEODRIVER (a comma-separated list).
+bool windowlessDriverNotAskedFor(char *driver, size_t size) {
+    if (!SDL_VideoDriverName(driver, int(size))) return false;
+    const auto sameName = [](const std::string &a, const std::string &b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) ==
+                          std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    if (!sameName(driver, "offscreen") && !sameName(driver, "dummy")) return false;
+    const char *asked = getenv("SDL_VIDEODRIVER");
+    std::string names = asked ? asked : "";
+    for (size_t start = 0; start <= names.size();) {
+        size_t end = names.find(',', start);
+        if (end == std::string::npos) end = names.size();
+        if (sameName(names.substr(start, end - start), driver)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 [[noreturn]] void Quit(int code) {
@@ -121,7 +148,16 @@ void resizeTo(int width, int height, Uint32 videoFlags) {
 int SDL_main(int, char **) {
     int active = 1;
 
+    char driver[32] = "";
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+        fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
+        Quit(1);
+    }
+    if (windowlessDriverNotAskedFor(driver, sizeof driver)) {
+        const char *display = getenv("DISPLAY");
+        SDL_SetError("no display to open a window on (DISPLAY is %s%s%s), only the %s driver",
+                     display ? "\"" : "", display ? display : "not set", display ? "\"" : "",
+                     driver);
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
         Quit(1);
     }
@@ -158,7 +194,12 @@ int SDL_main(int, char **) {
 
     while (!done) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        // Inactive, the game neither updates nor draws: it sleeps until the
+        // next event instead of polling at full speed. SDL's clock runs on,
+        // so the first update once active again catches up the missed time.
+        bool waited = !active && SDL_WaitEvent(&event);
+        while (waited || SDL_PollEvent(&event)) {
+            waited = false;
             switch (event.type) {
                 case SDL_ACTIVEEVENT:
                     // Application, input and mouse focus alike.

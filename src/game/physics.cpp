@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "polygonpoint.h"
@@ -90,13 +91,17 @@ void calculatePhysics() {
 }
 
 void calculatePhysicsAt(int32_t T) {
-    if (T <= lastTick) {
+    // The tick count passes 2^31 after 24.8 days and wraps at 2^32: only the
+    // difference counts, taken modulo 2^32, and a reading up to 2^31 - 1 ms
+    // ahead of the last step is ahead of it.
+    uint32_t elapsed = uint32_t(T) - uint32_t(lastTick);
+    if (elapsed == 0 || elapsed > uint32_t(INT32_MAX)) {
         SDL_Delay(1);
         return;
     }
-    while (lastTick < T) {
+    for (; elapsed > 0; --elapsed) {
         physicsStep();
-        lastTick++;
+        lastTick = int32_t(uint32_t(lastTick) + 1u);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "fontengine.h"
 #include "loadtga.h"
+#include "scenes.h"
 
 const std::array<const char *, textureCount> szTextureFiles = {
     "data/wand.tga", "data/hat.tga",  "data/rubbersausage.tga", "data/car.tga",   "data/mini.tga",
@@ -176,6 +177,8 @@ bool glResourcesAlive() {
 void restoreGLResources() {
     // The old names died with the old context: nothing to delete.
     setFixedState();
+    // The fixed state starts with the house's grey; the game may be anywhere.
+    restoreSceneColour();
     loadTextures();
     BuildFont();
 }

@@ -44,7 +44,8 @@ int initGL();
 int resizeWindow(int width, int height);
 // True while the GL context still holds the textures made by initGL.
 bool glResourcesAlive();
-// Rebuilds the GL state, textures and font in a new context (models stay).
+// Rebuilds the GL state, the current scene's clear colour, textures and font
+// in a new context (models stay).
 void restoreGLResources();
 // Deletes the nine textures.
 void deleteTextures();

@@ -27,7 +27,8 @@ namespace {
 constexpr int sceneCount = 6;
 
 // What arriving in a scene does. The voyage, island and ending keep the sky
-// and the spot of the beach they are reached from.
+// and the spot of the beach they are reached from; their colour here is that
+// sky, for a context that has to be set up again.
 struct SceneArrival {
     bool setsStage;  // clear colour and the hero's entry position
     std::array<GLfloat, 4> clearColour;
@@ -35,14 +36,21 @@ struct SceneArrival {
     Mix_Chunk *const *sound;  // played on arrival, or null
 };
 
+constexpr std::array<GLfloat, 4> greyRoom = {0.35f, 0.35f, 0.35f, 1.0f};
+constexpr std::array<GLfloat, 4> beachSky = {0.6f, 0.6f, 1.0f, 1.0f};
+
 constexpr std::array<SceneArrival, sceneCount> sceneArrivals = {{
-    {true, {0.35f, 0.35f, 0.35f, 1.0f}, -3.0f, -3.0f, nullptr},  // house
-    {true, {0.6f, 0.6f, 1.0f, 1.0f}, -3.0f, 7.4f, &aani4},       // beach
-    {true, {0.35f, 0.35f, 0.35f, 1.0f}, 5.7f, -4.7f, nullptr},   // bank
-    {false, {}, 0.0f, 0.0f, nullptr},                            // voyage
-    {false, {}, 0.0f, 0.0f, nullptr},                            // island
-    {false, {}, 0.0f, 0.0f, nullptr},                            // ending
+    {true, greyRoom, -3.0f, -3.0f, nullptr},  // house
+    {true, beachSky, -3.0f, 7.4f, &aani4},    // beach
+    {true, greyRoom, 5.7f, -4.7f, nullptr},   // bank
+    {false, beachSky, 0.0f, 0.0f, nullptr},   // voyage
+    {false, beachSky, 0.0f, 0.0f, nullptr},   // island
+    {false, beachSky, 0.0f, 0.0f, nullptr},   // ending
 }};
+
+void setClearColour(const std::array<GLfloat, 4> &colour) {
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+}
 
 constexpr int32_t voyageDuration = 15000;
 constexpr int32_t victoryDuration = 10000;
@@ -174,8 +182,7 @@ int32_t switchMap(int32_t id) {
     if (id >= 0 && id < sceneCount && sceneArrivals[id].setsStage) {
         const SceneArrival &arrival = sceneArrivals[id];
         if (arrival.sound) playSound(*arrival.sound);
-        glClearColor(arrival.clearColour[0], arrival.clearColour[1], arrival.clearColour[2],
-                     arrival.clearColour[3]);
+        setClearColour(arrival.clearColour);
         if (Wobbleri.partCount > 0) {
             Wobbleri.parts[0].x = arrival.entryX;
             Wobbleri.parts[0].y = arrival.entryY;
@@ -183,7 +190,14 @@ int32_t switchMap(int32_t id) {
     }
     map = id;
     action = verbIdle;
+    // A verb given before the next frame acts on what is in reach here, not
+    // on a hotspot of the scene left behind.
+    closeObject = hotspotInReach();
     return id;
+}
+
+void restoreSceneColour() {
+    if (map >= 0 && map < sceneCount) setClearColour(sceneArrivals[map].clearColour);
 }
 
 void drawScene() {

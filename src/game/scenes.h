@@ -15,5 +15,8 @@ extern const char victoryText[];
 
 // Makes id the current scene (colour, entry position, arrival sound); returns id.
 int32_t switchMap(int32_t id);
+// Sets the clear colour the current scene has in play again (after a new
+// GL context has started from the fixed state).
+void restoreSceneColour();
 // The scene half of every frame: the perspective view of the current scene.
 void drawScene();

@@ -49,10 +49,12 @@ void loadSounds() {
 }
 
 void playSound(Mix_Chunk *chunk) {
-    // A mixer that never opened has no channels, and playing on it would
-    // divide by that count; refuse here with the same report as a failed play.
-    if (!audioOpen) {
-        SDL_SetError("audio device is not open");
+    // Without a device no chunk loads, and the mixer refuses a null chunk in
+    // its own words. A real chunk on a mixer that never opened would be cut
+    // to whole frames of zero channels, a division by zero: that one is
+    // refused here, with the same report.
+    if (chunk && !audioOpen) {
+        SDL_SetError("Tried to play a chunk with no audio device open");
         fprintf(stderr, "Virhe : %s ", SDL_GetError());
         return;
     }

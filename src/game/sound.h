@@ -8,8 +8,8 @@ extern Mix_Chunk *aani2;  // setting sail
 extern Mix_Chunk *aani4;  // arrival at the beach
 extern Mix_Chunk *aani5;  // the use verb
 
-// 1 once the audio device is open; the mixer must not be asked to play
-// before that.
+// 1 while the audio device is open; a loaded chunk must not reach the mixer
+// outside that time.
 extern int audioOpen;
 
 // Opens the device (44100 Hz, signed 16-bit, stereo, 1024-sample chunks);

@@ -58,6 +58,14 @@ int32_t checkTimer(int32_t handle) {
     return checkExpired;
 }
 
+// Gives back the slot of a handle that was handed out, whether or not it has
+// run down yet; a refused handle holds none.
+void releaseTimer(int32_t handle) {
+    if (handle > 0 || handle < -(timerSlots - 1)) return;
+    timer[-handle] = -1;
+    --timerCount;
+}
+
 }  // namespace
 
 int32_t addAndCheckTimer(int32_t t) {
@@ -79,6 +87,9 @@ void addSpeech(const char *text, int32_t duration) {
     const size_t rows = len / speechRowLength;
     const size_t rest = len % speechRowLength;
 
+    // A message that is replaced will never be checked again: its slot goes
+    // back now, or every replacement would keep one until the pool ran dry.
+    if (drawSpeechStatus == 2) releaseTimer(speechTimer);
     drawSpeechStatus = 2;
     // A duration of zero or less would turn the allocation into a check of
     // some slot; the shortest real countdown is the nearest sound meaning.
@@ -109,4 +120,8 @@ void drawSpeech() {
     // The voyage has no way out but the end of its text.
     if (map == sceneVoyage) map = sceneIsland;
     action = verbIdle;
+    // This frame draws no verb panel, and a key may come before the next one:
+    // the verbs act on what is in reach now, not on what was named before
+    // the message (on the island, not on the charterer left on the beach).
+    closeObject = hotspotInReach();
 }

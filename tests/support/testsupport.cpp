@@ -14,9 +14,10 @@
 #endif
 
 bool openGLWindow(int width, int height) {
+    // A test that shut SDL down took the window with it.
     static bool open = false;
-    if (open) return true;
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    if (open && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface()) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
         ADD_FAILURE() << "SDL_Init failed: " << SDL_GetError();
         return false;
     }
@@ -29,10 +30,45 @@ bool openGLWindow(int width, int height) {
     return true;
 }
 
+namespace {
+
+// The running test's folder for what it writes; made when first asked for,
+// deleted with everything in it when the test ends.
+std::filesystem::path testFolder;
+
+// Every test starts from the game's start state and leaves no files behind.
+class TestHygiene : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo &) override { resetGameState(); }
+    void OnTestEnd(const testing::TestInfo &) override {
+        if (testFolder.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(testFolder, ignored);
+        testFolder.clear();
+    }
+};
+
+const bool hygieneListening = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new TestHygiene);
+    return true;
+}();
+
+}  // namespace
+
+std::string fixturePath(const std::string &name) {
+    if (testFolder.empty()) {
+        const char *dir = std::getenv("TMPDIR");
+        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/wobbler-test-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            ADD_FAILURE() << "fixturePath: cannot make a folder from " << pattern;
+            return name;
+        }
+        testFolder = pattern;
+    }
+    return (testFolder / name).string();
+}
+
 std::string writeFixture(const std::string &name, const std::string &contents) {
-    const char *dir = std::getenv("TMPDIR");
-    std::string path =
-        std::string(dir ? dir : "/tmp") + "/wobbler-" + std::to_string(getpid()) + "-" + name;
+    const std::string path = fixturePath(name);
     std::ofstream out(path, std::ios::binary);
     out << contents;
     return path;
@@ -150,6 +186,9 @@ extern "C" const char *__ubsan_default_options() {
 }
 
 namespace {
+// The tests read the shipped data/ relative to the working directory, as the
+// game does: wherever a test program is started, it runs in the source tree.
+const int inSourceTree = chdir(WOBBLER_SOURCE_DIR);
 // Tests never need a real sound device; a test that listens sets its own driver first.
 const int quietAudio = setenv("SDL_AUDIODRIVER", "dummy", 0);
 // Many test processes run at once: llvmpipe draws on the calling thread instead of

@@ -10,6 +10,15 @@
 // game does; fails the calling test when no context can be had.
 bool openGLWindow(int width = 1024, int height = 768);
 
+// Puts every game global back to the value it has when the program starts
+// (no GL, sound or memory is released: their owners do that). Runs before
+// every test of every test program, so the cases pass in any order and all
+// in one process; a test that plays through several starts may call it itself.
+void resetGameState();
+
+// A path for name in the running test's own temporary folder, which is
+// deleted with all it holds when the test ends.
+std::string fixturePath(const std::string &name);
 // Writes contents to a fresh file under the test's temporary folder and returns its path.
 std::string writeFixture(const std::string &name, const std::string &contents);
 

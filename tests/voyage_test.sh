@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# voyage_test.sh -- the real game played with xdotool up to the voyage, with the talk key held
+# through its end: it must land on the island with the verbs open
+#
+# Usage: voyage_test.sh WOBBLER_BINARY   (run from the folder that holds data/)
+# The hero is steered by the positions the game prints on every walk step: a
+# short walk shows where he stands and which way he faces, a turn of the
+# missing angle and a walk of the missing distance follow, until he is there.
+set -u
+
+bin=${1:?usage: voyage_test.sh WOBBLER_BINARY}
+[ -x "$bin" ] || { echo "voyage_test: $bin is not a program" >&2; exit 1; }
+[ -d data ] || { echo "voyage_test: no data/ in $(pwd)" >&2; exit 1; }
+for tool in Xvfb xdotool xwd convert; do
+  command -v "$tool" >/dev/null || { echo "voyage_test: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "voyage_test: $*" >&2
+  [ -s "$work/err" ] && { echo "--- game stderr (last lines):" >&2; tail -n 5 "$work/err" >&2; }
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset SDL_VIDEODRIVER
+
+# The steering reads the game's standard output as it goes: line-buffered
+# through coreutils' stdbuf library, put after the sanitizer's runtime, which
+# must come first.
+. "$(dirname "$0")/support/gamepreload.sh"
+preload=$(game_preload "$bin")
+stdbuf_lib=$(ls /usr/libexec/coreutils/libstdbuf.so /usr/lib/*/coreutils/libstdbuf.so 2>/dev/null | head -n 1)
+[ -n "$stdbuf_lib" ] || fail "no libstdbuf.so (coreutils) to line-buffer the game's output"
+read -r first rest <<<"$preload"
+preload="${first:+$first }$stdbuf_lib${rest:+ $rest}"
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} _STDBUF_O=L LD_PRELOAD=$preload "$bin" >"$work/out" 2>"$work/err" &
+game_pid=$!
+
+wid=
+for _ in $(seq 300); do
+  wid=$(xdotool search --name '^Wobbler adventure$' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened"
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window titled \"Wobbler adventure\""
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+xdotool mousemove --window "$wid" 512 300
+eval "$(xdotool getwindowgeometry --shell "$wid")" # X, Y, WIDTH, HEIGHT
+
+alive() { kill -0 "$game_pid" 2>/dev/null || fail "the game ended"; }
+hold() { # key seconds
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+}
+
+# The last n walk-step lines: the game prints the hero's x and y negated.
+steps() { tail -n 400 "$work/out" | awk 'NF == 2 && $1 ~ /^-?[0-9]+\.[0-9]+$/ { print -$1, -$2 }' | tail -n "$1"; }
+
+# Walks the hero to (x, y) of the scene, to within r.
+walk_to() {
+  local tx=$1 ty=$2 r=$3 plan
+  for _ in $(seq 60); do
+    alive
+    hold Up 0.06
+    sleep 0.05
+    plan=$(steps 40 | awk -v tx="$tx" -v ty="$ty" -v r="$r" '
+      NR == 1 { x0 = $1; y0 = $2 } { x = $1; y = $2 }
+      END {
+        pi = atan2(0, -1); dx = tx - x; dy = ty - y; d = sqrt(dx * dx + dy * dy)
+        if (d < r) { print "there", x, y; exit }
+        face = atan2(y - y0, x - x0); want = atan2(dy, dx)
+        e = (want - face) * 180 / pi
+        while (e > 180) e -= 360
+        while (e <= -180) e += 360
+        print "go", x, y, e, d
+      }')
+    set -- $plan
+    [ "$1" = there ] && return 0
+    local e=$4 d=$5
+    if awk -v e="$e" 'BEGIN { exit !(e > 6 || e < -6) }'; then
+      # 200 degrees a second; the left arrow turns counter-clockwise.
+      local key=Left
+      awk -v e="$e" 'BEGIN { exit !(e < 0) }' && key=Right
+      hold "$key" "$(awk -v e="$e" 'BEGIN { if (e < 0) e = -e; printf "%.3f", e / 200 }')"
+    else
+      # 10 units a second, stopping a little short.
+      hold Up "$(awk -v d="$d" 'BEGIN { d = d - 0.15; if (d > 3) d = 3; if (d < 0.02) d = 0.02; printf "%.3f", d / 10 }')"
+    fi
+  done
+  fail "the hero did not reach ($tx, $ty): last at $(steps 1)"
+}
+
+verb() { xdotool key --clearmodifiers "$1"; }
+# Waits until a message shown at $1 (seconds since the epoch) for $2 seconds has run out.
+wait_message() { sleep "$(awk -v since="$1" -v long="$2" -v now="$(date +%s.%N)" 'BEGIN { w = since + long + 0.6 - now; if (w < 0) w = 0; printf "%.2f", w }')"; }
+
+sleep 6 # the intro
+echo "voyage_test: house: to the box"
+walk_to -11.0 -11.0 0.5
+verb p
+said=$(date +%s.%N)
+grep -qx 5 "$work/out" || fail "picking up at the box added no items"
+walk_to -2.5 -1.5 0.8
+wait_message "$said" 3
+verb u
+sleep 0.5
+echo "voyage_test: beach: to the charterer"
+walk_to 1.0 -2.2 0.4
+verb t
+said=$(date +%s.%N)
+walk_to 3.0 2.5 0.4
+wait_message "$said" 12
+verb u
+sleep 0.5
+echo "voyage_test: bank: to the officer"
+walk_to 0.05 -3.2 0.4
+verb t
+said=$(date +%s.%N)
+walk_to 9.0 -4.5 0.5
+wait_message "$said" 15
+verb u
+sleep 0.5
+echo "voyage_test: beach: to the charterer again, and hold t for 25 s"
+walk_to 1.0 -2.2 0.4
+
+shot() { xwd -root -silent | convert xwd:- "$work/shot.png"; }
+# Pixels of a colour "r,g,b" in a rectangle w x h + x + y of the window.
+pixels() {
+  convert "$work/shot.png" -crop "$2x$3+$((X + $4))+$((Y + $5))" +repage -depth 8 -format %c histogram:info:- |
+    awk -v want="($1)" '{ gsub(/ /, ""); if (index($0, want ":") || index($0, want "#")) n += $1 } END { print n + 0 }'
+}
+
+alive
+xdotool keydown t
+sleep 3
+shot
+sky=$(pixels "153,153,255" 1024 618 0 0)
+echo "voyage_test: 3 s into the talk: $sky sky pixels in the view"
+[ "$sky" -ge $((1024 * 618 * 99 / 100)) ] || { xdotool keyup t; fail "not at sea: the charterer did not sail"; }
+sleep 22
+xdotool keyup t
+alive
+sleep 1
+shot
+sky=$(pixels "153,153,255" 1024 618 0 0)
+verbs=$(pixels "255,0,255" 250 100 0 668)
+echo "voyage_test: after 25 s of t: $sky sky pixels in the view, $verbs magenta pixels of verb labels"
+# The voyage draws nothing but the sky; the island draws its land.
+[ "$sky" -lt $((1024 * 618 * 9 / 10)) ] || fail "still at sea: the view is all sky"
+[ "$verbs" -ge 200 ] || fail "the verb panel is not up"
+
+xdotool key --clearmodifiers Escape
+for _ in $(seq 100); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "Escape did not end the game"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+echo "voyage_test: ok"
