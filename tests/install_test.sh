@@ -2,19 +2,15 @@
 # install_test.sh -- the game installed like any other: cmake --install into a scratch prefix,
 # the validators on what it installs, the desktop entry's launcher and the built game started
 # away from the checkout, no data anywhere, and the .deb installed into a scratch root
-# Usage: install_test.sh WOBBLER-BINARY   (working directory: the checkout; needs an X display)
+# Usage: install_test.sh WOBBLER-BINARY   (working directory: the checkout; starts its own Xvfb)
 set -uo pipefail
 
 game=$(realpath "$1")
 build=${WOBBLER_BUILD_DIR:-$(dirname "$game")}
 checkout=$PWD
-if [ -z "${DISPLAY:-}" ]; then
-  echo "install_test: no X display (run it under xvfb-run)"
-  exit 1
-fi
 [ -d "$checkout/data" ] || { echo "install_test: no data/ in $checkout"; exit 1; }
 for tool in cmake cpack desktop-file-validate appstreamcli appstream-util man dpkg-deb fakeroot \
-  xdotool xwd convert compare identify; do
+  Xvfb xdotool xwd convert compare identify; do
   command -v "$tool" >/dev/null || { echo "install_test: $tool is missing"; exit 1; }
 done
 
@@ -23,11 +19,16 @@ preload=$(game_preload "$game")
 
 tmp=$(mktemp -d)
 pid=
+xvfb_pid=
 cleanup() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+
+. "$(dirname "$0")/support/owndisplay.sh"
+own_display "$tmp" || { echo "install_test: $own_display_error"; exit 1; }
 
 failures=0
 fail() {

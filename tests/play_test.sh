@@ -31,15 +31,8 @@ fail() {
     exit 1
 }
 
-# A display of our own; Xvfb names the free number it took.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+. "$(dirname "$0")/support/owndisplay.sh"
+own_display "$work" || fail "$own_display_error"
 
 . "$(dirname "$0")/support/gamepreload.sh"
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} LD_PRELOAD=$(game_preload "$bin") "$bin" >"$work/out" 2>"$work/err" &

@@ -31,14 +31,8 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+. "$(dirname "$0")/support/owndisplay.sh"
+own_display "$work" || fail "$own_display_error"
 unset SDL_VIDEODRIVER
 
 # The steering reads the game's standard output as it goes: line-buffered

@@ -21,19 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own, so that no other program's windows (or a display the
-# caller happens to have) get in the way; Xvfb names the free number it took.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$tmp/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$tmp/display" ]; then
-  echo "window_test: Xvfb did not start: $(cat "$tmp/xvfb")"
-  exit 1
-fi
-export DISPLAY=":$(head -n 1 "$tmp/display")"
+. "$(dirname "$0")/support/owndisplay.sh"
+own_display "$tmp" || { echo "window_test: $own_display_error"; exit 1; }
 
 failures=0
 fail() {
