@@ -17,6 +17,7 @@
 #include "scenefixture.h"
 #include "scenes.h"
 #include "speech.h"
+#include "speechbox.h"
 #include "testsupport.h"
 
 namespace {
@@ -31,12 +32,6 @@ void keyUp(SDLKey sym) {
     SDL_keysym key{};
     key.sym = sym;
     handleKeyUp(&key);
-}
-
-std::string shownText() {
-    std::string text;
-    for (const char *row : {tmpText1, tmpText2, tmpText3, tmpText4, tmpText5}) text += row;
-    return text;
 }
 
 // The game past its intro on a real context: a font of solid squares, a cube

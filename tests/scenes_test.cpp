@@ -22,6 +22,7 @@
 #include "scenefixture.h"
 #include "sound.h"
 #include "speech.h"
+#include "speechbox.h"
 #include "testsupport.h"
 
 namespace {
@@ -356,10 +357,6 @@ TEST(SceneSoundFailure, FailedPlayIsReportedAndTheSwitchGoesOn) {
     EXPECT_EQ(errors, "Virhe : Tried to play a NULL chunk ");
     EXPECT_EQ(map, sceneBeach);
     EXPECT_FLOAT_EQ(Wobbleri.parts[0].y, 7.4f);
-}
-
-std::vector<std::string> shownRows() {
-    return {tmpText1, tmpText2, tmpText3, tmpText4, tmpText5};
 }
 
 std::vector<std::string> rowsOf(const char *text) {

@@ -27,7 +27,7 @@ int32_t gameClock = 0;
 // One pass of the main loop: the update up to the new tick, then the frame.
 void frame(int32_t ms) {
     gameClock += ms;
-    QuietStdout quiet;
+    QuietStream quiet;
     calculatePhysicsAt(gameClock);
     drawGLScene();
 }
@@ -103,7 +103,7 @@ void releaseKeys() {
 
 // The verbs print the ids of the items they add.
 void pressVerb(SDLKey sym) {
-    QuietStdout quiet;
+    QuietStream quiet;
     keyDown(sym);
     keyUp(sym);
 }
@@ -176,7 +176,7 @@ WalkGrid buildGrid(int32_t scene) {
     grid.nx = int((maxX - grid.x0) / cellSize) + 12;
     grid.ny = int((maxY - grid.y0) / cellSize) + 12;
     grid.room.assign(size_t(grid.nx) * grid.ny, refused);
-    QuietStdout quiet;
+    QuietStream quiet;
     for (int c = 0; c < grid.nx * grid.ny; c++)
         if (allowedIn(scene, grid.centre(c))) grid.room[c] = allowed;
     for (int j = 1; j + 1 < grid.ny; j++)
@@ -369,7 +369,7 @@ bool waitForIdle(int32_t limitMs) {
 
 // Any route at all starts from a spot the walk area allows.
 bool heroCanMove() {
-    QuietStdout quiet;
+    QuietStream quiet;
     return allowedIn(map, heroAt());
 }
 

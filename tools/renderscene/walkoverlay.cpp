@@ -9,8 +9,6 @@
 #include "walkoverlay.h"
 
 #include <GL/gl.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,8 +18,10 @@
 
 #include "actions.h"
 #include "physics.h"
+#include "quietstream.h"
 #include "renderer.h"
 #include "scenes.h"
+#include "walkgrid.h"
 
 namespace {
 
@@ -59,28 +59,6 @@ std::array<HotspotMark, 8> hotspotMarks() {
              {sceneBank, 11.13f, -4.29f, paintBandA},
              {sceneIsland, -0.0f, 4.76f, paintBandA}}};
 }
-
-// mapPnpoly prints a line per call: standard output goes to /dev/null meanwhile.
-class QuietStdout {
-public:
-    QuietStdout() {
-        std::fflush(stdout);
-        saved_ = dup(1);
-        const int sink = open("/dev/null", O_WRONLY);
-        dup2(sink, 1);
-        close(sink);
-    }
-    ~QuietStdout() {
-        std::fflush(stdout);
-        dup2(saved_, 1);
-        close(saved_);
-    }
-    QuietStdout(const QuietStdout &) = delete;
-    QuietStdout &operator=(const QuietStdout &) = delete;
-
-private:
-    int saved_;
-};
 
 // The outline of the current scene, in the walk-area frame.
 struct Outline {
@@ -134,15 +112,12 @@ FloorSamples sampleFloor(const Outline &outline) {
     s.cells.assign(size_t(s.nx) * size_t(s.ny), -2);
     const float heroX = Wobbleri.parts[0].x, heroY = Wobbleri.parts[0].y;
     const int32_t named = closeObject;
-    QuietStdout quiet;
+    QuietStream quiet;  // mapPnpoly prints a line per call
     for (int j = 0; j < s.ny; ++j)
         for (int i = 0; i < s.nx; ++i) {
-            float x = s.x0 + sampleStep * float(i), y = s.y0 + sampleStep * float(j);
-            if (!mapPnpoly(&x, &y)) continue;
-            Wobbleri.parts[0].x = x;
-            Wobbleri.parts[0].y = y;
-            drawNameAndCheckObject();
-            s.cells[size_t(j) * size_t(s.nx) + size_t(i)] = int8_t(closeObject);
+            const float x = s.x0 + sampleStep * float(i), y = s.y0 + sampleStep * float(j);
+            if (!standAllowed(x, y)) continue;
+            s.cells[size_t(j) * size_t(s.nx) + size_t(i)] = int8_t(hotspotAt(x, y));
         }
     Wobbleri.parts[0].x = heroX;
     Wobbleri.parts[0].y = heroY;
