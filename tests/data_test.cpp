@@ -41,12 +41,8 @@ std::string readAll(const std::string &path) {
 }  // namespace
 
 TEST(ShippedData, RegeneratesByteForByte) {
-    const std::string out = fixturePath("regenerated");
+    const std::string out = fixturePath("regenerated");  // goes with the test's folder
     ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
-    struct RemoveAtEnd {
-        std::string dir;
-        ~RemoveAtEnd() { std::filesystem::remove_all(dir); }
-    } removeAtEnd{out};
     const std::string command = std::string(WOBBLER_MAKEDATA) + " " + out;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

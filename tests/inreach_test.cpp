@@ -8,6 +8,7 @@
 #include <string>
 
 #include "actions.h"
+#include "autopilot.h"
 #include "fontengine.h"
 #include "hud.h"
 #include "input.h"
@@ -22,17 +23,8 @@
 
 namespace {
 
-void keyDown(SDLKey sym) {
-    SDL_keysym key{};
-    key.sym = sym;
-    handleKeyPressed(&key);
-}
-
-void keyUp(SDLKey sym) {
-    SDL_keysym key{};
-    key.sym = sym;
-    handleKeyUp(&key);
-}
+using autopilot::keyDown;
+using autopilot::keyUp;
 
 // The game past its intro on a real context: a font of solid squares, a cube
 // for the hero and the box, no sound device (every chunk is null).

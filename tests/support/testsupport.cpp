@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "lsansuppressions.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -31,6 +33,17 @@ bool openGLWindow(int width, int height) {
 }
 
 namespace {
+
+// A fresh folder under the temporary folder (TMPDIR, or /tmp); empty when none could be made.
+std::filesystem::path makeTempFolder(const char *who, const char *kind) {
+    const char *dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/wobbler-" + kind + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        ADD_FAILURE() << who << ": cannot make a folder from " << pattern;
+        return {};
+    }
+    return pattern;
+}
 
 // The running test's folder for what it writes; made when first asked for,
 // deleted with everything in it when the test ends.
@@ -55,15 +68,8 @@ const bool hygieneListening = [] {
 }  // namespace
 
 std::string fixturePath(const std::string &name) {
-    if (testFolder.empty()) {
-        const char *dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/wobbler-test-XXXXXX";
-        if (!mkdtemp(pattern.data())) {
-            ADD_FAILURE() << "fixturePath: cannot make a folder from " << pattern;
-            return name;
-        }
-        testFolder = pattern;
-    }
+    if (testFolder.empty()) testFolder = makeTempFolder("fixturePath", "test");
+    if (testFolder.empty()) return name;
     return (testFolder / name).string();
 }
 
@@ -134,6 +140,17 @@ std::string constantWav(uint32_t frames, int16_t level) {
     return wav;
 }
 
+std::string tgaHeader(int width, int height, int depth) {
+    std::string header(18, '\0');
+    header[2] = depth == 8 ? 3 : 2;
+    header[12] = static_cast<char>(width & 0xff);
+    header[13] = static_cast<char>((width >> 8) & 0xff);
+    header[14] = static_cast<char>(height & 0xff);
+    header[15] = static_cast<char>((height >> 8) & 0xff);
+    header[16] = static_cast<char>(depth);
+    return header;
+}
+
 void useOverlayProjection() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -143,12 +160,8 @@ void useOverlayProjection() {
 }
 
 ScratchDir::ScratchDir() {
-    char pattern[] = "/tmp/wobbler-scratch-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        ADD_FAILURE() << "ScratchDir: cannot make a folder from " << pattern;
-        return;
-    }
-    root_ = pattern;
+    root_ = makeTempFolder("ScratchDir", "scratch");
+    if (root_.empty()) return;
     std::filesystem::create_directory(root_ / "data");
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(root_);
@@ -168,10 +181,10 @@ void ScratchDir::remove(const std::string &name) const {
     std::filesystem::remove(root_ / name);
 }
 
-// Leaks inside the system libraries (X11, Mesa, SDL, D-Bus) are not ours to fix.
+// Leaks inside the system libraries (X11, Mesa, SDL, D-Bus): tests/lsan.supp says why each
+// is let pass.
 extern "C" const char *__lsan_default_suppressions() {
-    return "leak:libX11\nleak:libxcb\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:libLLVM\n"
-           "leak:_dri.so\nleak:libSDL\nleak:libdbus-1.so\nleak:libasound\nleak:libpulse\n";
+    return lsanSuppressions;
 }
 
 // At exit, LeakSanitizer's stop-the-world pass over a process with GL and SDL

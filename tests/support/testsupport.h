@@ -10,8 +10,9 @@
 // game does; fails the calling test when no context can be had.
 bool openGLWindow(int width = 1024, int height = 768);
 
-// Puts every game global back to the value it has when the program starts
-// (no GL, sound or memory is released: their owners do that). Runs before
+// Puts every game global back to the value it has when the program starts, the
+// frame counter and the tests' own game clock too (no GL, sound or memory is
+// released: their owners do that). Runs before
 // every test of every test program, so the cases pass in any order and all
 // in one process; a test that plays through several starts may call it itself.
 void resetGameState();
@@ -43,6 +44,10 @@ void expectNoLeaks();
 // A WAV of `frames` stereo frames in the mixer device's own format (44100 Hz,
 // signed 16-bit), every sample `level`, so the mixer plays it back unchanged.
 std::string constantWav(uint32_t frames, int16_t level);
+
+// The 18-byte header of an uncompressed TGA (true colour, grey at depth 8) of that size and
+// depth, with the usual bottom-left origin; the pixels follow it.
+std::string tgaHeader(int width, int height, int depth);
 
 // Sets the overlay's projection: x 0 to 1024 to the right, y 0 to 768 downwards,
 // with the modelview matrix selected and reset.
