@@ -71,16 +71,7 @@ Figures measure(const HotspotCase &h, const WalkGrid &grid, const Walk &walk) {
 
 class Reach : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(openGLWindow());
-        beginCaptureStdout();
-        initGame();
-        initGL();
-        resizeWindow(1024, 768);
-        endCaptureStdout();
-        ASSERT_GT(Wobbleri.partCount, 0) << "data/wobbleri.fm1 did not load";
-        ASSERT_GT(Box.partCount, 0) << "data/box.fm1 did not load";
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startShippedGame()); }
 };
 
 TEST_F(Reach, EveryStoryHotspotIsNamedFromADeepWideBandOnItsApproach) {

@@ -36,15 +36,7 @@ using Walk = std::map<GridCell, int>;
 // The real start-up, in a real window: outlines, models (the box's hotspot is its placement).
 class WalkAreas : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(openGLWindow());
-        beginCaptureStdout();
-        initGame();
-        initGL();
-        resizeWindow(1024, 768);
-        endCaptureStdout();
-        ASSERT_GT(Wobbleri.partCount, 0) << "data/wobbleri.fm1 did not load";
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startShippedGame()); }
 };
 
 struct SceneCase {

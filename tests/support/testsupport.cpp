@@ -159,6 +159,18 @@ void useOverlayProjection() {
     glLoadIdentity();
 }
 
+void useOverlayState() {
+    glViewport(0, 0, 1024, 768);
+    useOverlayProjection();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
 ScratchDir::ScratchDir() {
     root_ = makeTempFolder("ScratchDir", "scratch");
     if (root_.empty()) return;

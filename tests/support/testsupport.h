@@ -53,6 +53,17 @@ std::string tgaHeader(int width, int height, int depth);
 // with the modelview matrix selected and reset.
 void useOverlayProjection();
 
+// The overlay's state, as the HUD draws text: the overlay projection on a
+// 1024 x 768 viewport, texturing on and modulated, lighting and depth off,
+// back faces (counter-clockwise fronts) still culled. The colours are the caller's.
+void useOverlayState();
+
+// The game's own start-up in a real 1024 x 768 window, from the shipped data/:
+// outlines, models and textures, the projection of a 1024 x 768 window. Fails
+// the calling test (call it in ASSERT_NO_FATAL_FAILURE) when the hero or the
+// box did not load.
+void startShippedGame();
+
 // A throw-away working directory holding an empty data/: the game reads every
 // asset relative to the working directory. The old one comes back at the end.
 class ScratchDir {
