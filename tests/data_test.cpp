@@ -31,13 +31,6 @@ std::set<std::string> filesIn(const std::string &dir, const std::string &prefix 
     return names;
 }
 
-std::string readAll(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 }  // namespace
 
 TEST(ShippedData, RegeneratesByteForByte) {
@@ -51,7 +44,7 @@ TEST(ShippedData, RegeneratesByteForByte) {
     ASSERT_FALSE(made.empty());
     EXPECT_EQ(made, shipped) << "data/ and the generator's output hold different files";
     for (const std::string &name : made) {
-        EXPECT_TRUE(readAll(out + "/" + name) == readAll(sourceDir() + "/data/" + name))
+        EXPECT_TRUE(readFile(out + "/" + name) == readFile(sourceDir() + "/data/" + name))
             << "data/" << name << " differs from what tools/makedata writes; run makedata data";
     }
 }

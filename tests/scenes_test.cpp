@@ -322,9 +322,7 @@ TEST_P(SceneSound, IsHeardOnTheDevice) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    std::ifstream in(capture, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+    const std::string bytes = readFile(capture);
     ASSERT_GT(bytes.size(), 4u * soundFrames) << "the device wrote nothing";
     long atLevel = 0, otherSound = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "lsansuppressions.h"
 
@@ -78,6 +79,13 @@ std::string writeFixture(const std::string &name, const std::string &contents) {
     std::ofstream out(path, std::ios::binary);
     out << contents;
     return path;
+}
+
+std::string readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 std::string sourceDir() {

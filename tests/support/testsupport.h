@@ -23,6 +23,9 @@ std::string fixturePath(const std::string &name);
 // Writes contents to a fresh file under the test's temporary folder and returns its path.
 std::string writeFixture(const std::string &name, const std::string &contents);
 
+// The whole of a file, byte for byte; empty when it cannot be read.
+std::string readFile(const std::string &path);
+
 // The repository root, where data/ lives.
 std::string sourceDir();
 // The wobbler program of this build.
