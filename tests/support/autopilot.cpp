@@ -19,6 +19,7 @@
 #include "scenes.h"
 #include "speech.h"
 #include "streams.h"
+#include "walkgrid.h"
 
 namespace autopilot {
 
@@ -128,32 +129,10 @@ bool names(const Hotspot &spot, Point p, double margin) {
 
 // ---------------------------------------------------------------- the route planner
 
-struct Outline {
-    const float *x, *y;
-    int32_t n;
-};
-
-// The outline that bounds each scene's walk area (scenes 3 and 5 have none).
-Outline outlineOf(int32_t scene) {
-    switch (scene) {
-        case sceneHouse:
-            return {taloXCrd.data(), taloYCrd.data(), taloCrdCount};
-        case sceneBeach:
-            return {beachXCrd.data(), beachYCrd.data(), beachCrdCount};
-        case sceneBank:
-            return {bankXCrd.data(), bankYCrd.data(), bankCrdCount};
-        case sceneIsland:
-            return {landXCrd.data(), landYCrd.data(), landCrdCount};
-        default:
-            return {nullptr, nullptr, 0};
-    }
-}
-
 bool allowedIn(int32_t scene, Point p) {
     const int32_t saved = map;
     map = scene;
-    float x = float(p.x), y = float(p.y);
-    const bool ok = mapPnpoly(&x, &y) != 0;
+    const bool ok = standAllowed(float(p.x), float(p.y));
     map = saved;
     return ok;
 }
@@ -161,16 +140,10 @@ bool allowedIn(int32_t scene, Point p) {
 WalkGrid buildGrid(int32_t scene) {
     WalkGrid grid;
     grid.scene = scene;
-    const Outline outline = outlineOf(scene);
-    if (outline.n == 0) return grid;
-    // The outline is in the scene's frame, the negation of the placement frame.
-    double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
-    for (int32_t v = 0; v < outline.n; v++) {
-        minX = std::min(minX, -double(outline.x[v]));
-        maxX = std::max(maxX, -double(outline.x[v]));
-        minY = std::min(minY, -double(outline.y[v]));
-        maxY = std::max(maxY, -double(outline.y[v]));
-    }
+    const SceneOutline outline = sceneOutline(scene);
+    if (outline.count == 0) return grid;
+    const PlacementBounds bounds = placementBounds(outline);
+    const double minX = bounds.lowX, maxX = bounds.highX, minY = bounds.lowY, maxY = bounds.highY;
     grid.x0 = std::floor(minX) - 1.0;
     grid.y0 = std::floor(minY) - 1.0;
     grid.nx = int((maxX - grid.x0) / cellSize) + 12;

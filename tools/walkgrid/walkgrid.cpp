@@ -1,6 +1,7 @@
 // walkgrid.cpp -- the walk area searched on a grid with the game's own rules
 #include "walkgrid.h"
 
+#include <algorithm>
 #include <deque>
 #include <set>
 
@@ -8,6 +9,33 @@
 #include "physics.h"
 #include "quietstream.h"
 #include "renderer.h"
+#include "scenes.h"
+
+SceneOutline sceneOutline(int32_t scene) {
+    switch (scene) {
+        case sceneHouse:
+            return {taloXCrd.data(), taloYCrd.data(), taloCrdCount};
+        case sceneBeach:
+            return {beachXCrd.data(), beachYCrd.data(), beachCrdCount};
+        case sceneBank:
+            return {bankXCrd.data(), bankYCrd.data(), bankCrdCount};
+        case sceneIsland:
+            return {landXCrd.data(), landYCrd.data(), landCrdCount};
+        default:
+            return {nullptr, nullptr, 0};
+    }
+}
+
+PlacementBounds placementBounds(const SceneOutline &outline) {
+    PlacementBounds b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (int32_t k = 0; k < outline.count; ++k) {
+        b.lowX = std::min(b.lowX, -outline.x[k]);
+        b.highX = std::max(b.highX, -outline.x[k]);
+        b.lowY = std::min(b.lowY, -outline.y[k]);
+        b.highY = std::max(b.highY, -outline.y[k]);
+    }
+    return b;
+}
 
 bool standAllowed(float x, float y) {
     float cx = x, cy = y;

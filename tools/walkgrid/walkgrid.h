@@ -29,6 +29,20 @@ struct WalkGrid {
     }
 };
 
+// The outline that bounds a scene's walk area, in the walk-area frame (the negation of the hero's
+// placement); no corners in the scenes that have none (the voyage and the ending).
+struct SceneOutline {
+    const float *x, *y;
+    int32_t count;
+};
+SceneOutline sceneOutline(int32_t scene);
+
+// The box round an outline's corners in the hero's placement frame.
+struct PlacementBounds {
+    float lowX, lowY, highX, highY;
+};
+PlacementBounds placementBounds(const SceneOutline &outline);
+
 // True where mapPnpoly lets the hero's centre stand in the current scene. It prints its line, as
 // mapPnpoly does: many calls want a QuietStream around them.
 bool standAllowed(float x, float y);
