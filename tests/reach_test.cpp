@@ -98,9 +98,7 @@ TEST_F(Reach, EveryStoryHotspotIsNamedFromADeepWideBandOnItsApproach) {
     switchMap(sceneBeach);
     const WalkGrid beachGrid = gridAt(-3.0f, 7.4f);
     const Walk beach = walkFrom(beachGrid, {{0, 0}});
-    std::vector<GridCell> talkSpots;
-    for (const auto &[c, steps] : beach)
-        if (hotspotAt(beachGrid.x(c), beachGrid.y(c)) == 4) talkSpots.push_back(c);
+    const std::vector<GridCell> talkSpots = cellsNaming(beachGrid, beach, 4);
     ASSERT_FALSE(talkSpots.empty());
 
     std::printf("| Hotspot | Named from (square units) | Share of the walk area | Band depth |\n");

@@ -109,9 +109,7 @@ TEST_F(WalkAreas, EverySpotForTalkingToTheCharterIsAllowedOnTheIslandAndLeadsToT
     switchMap(sceneBeach);
     const WalkGrid grid = gridAt(-3.0f, 7.4f);
     const Walk beach = walkFrom(grid, {{0, 0}});
-    std::vector<GridCell> talkSpots;
-    for (const auto &[cell, steps] : beach)
-        if (hotspotAt(grid.x(cell), grid.y(cell)) == 4) talkSpots.push_back(cell);
+    const std::vector<GridCell> talkSpots = cellsNaming(grid, beach, 4);
     ASSERT_FALSE(talkSpots.empty()) << "the charterer cannot be talked to";
 
     // The voyage ends on the island with the hero where he stood.

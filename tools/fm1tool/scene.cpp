@@ -145,10 +145,7 @@ int checkIsland() {
     }
     const WalkGrid grid = gridAt(Wobbleri.parts[0].x, Wobbleri.parts[0].y);
     const std::map<GridCell, int> beach = walkFrom(grid, {{0, 0}});
-    std::vector<GridCell> talkSpots;
-    for (const auto &entry : beach)
-        if (hotspotAt(grid.x(entry.first), grid.y(entry.first)) == 4)
-            talkSpots.push_back(entry.first);
+    const std::vector<GridCell> talkSpots = cellsNaming(grid, beach, 4);
     map = sceneIsland;
     const std::set<int32_t> ids = hotspotsOfScene(grid);
     printf(

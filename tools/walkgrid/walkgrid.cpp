@@ -49,6 +49,14 @@ int32_t hotspotAt(float x, float y) {
     return closeObject;
 }
 
+std::vector<GridCell> cellsNaming(const WalkGrid &grid, const std::map<GridCell, int> &walk,
+                                  int32_t id) {
+    std::vector<GridCell> cells;
+    for (const auto &entry : walk)
+        if (hotspotAt(grid.x(entry.first), grid.y(entry.first)) == id) cells.push_back(entry.first);
+    return cells;
+}
+
 std::map<GridCell, int> walkFrom(const WalkGrid &grid, const std::vector<GridCell> &starts) {
     std::map<GridCell, int> seen;
     std::set<GridCell> refused;  // asked once: the searches reach most edge cells many times

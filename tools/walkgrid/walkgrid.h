@@ -51,6 +51,10 @@ bool standAllowed(float x, float y);
 // none); the hero is left standing there.
 int32_t hotspotAt(float x, float y);
 
+// The cells of a walk from which the game names hotspot id, in the walk's order.
+std::vector<GridCell> cellsNaming(const WalkGrid &grid, const std::map<GridCell, int> &walk,
+                                  int32_t id);
+
 // Every cell the hero walks to from the starts in the current scene, a step to one of four
 // neighbours at a time, with the length of the walk to it in cells (0 at a start). A start he
 // may not stand on leads nowhere. mapPnpoly's lines are silenced.
