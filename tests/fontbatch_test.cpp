@@ -53,12 +53,6 @@ std::vector<unsigned char> readFrame() {
     return rgb;
 }
 
-std::array<GLfloat, 16> modelview() {
-    std::array<GLfloat, 16> m{};
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    return m;
-}
-
 struct Text {
     GLint x, y;
     float scale;

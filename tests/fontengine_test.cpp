@@ -118,12 +118,6 @@ std::vector<Square> squaresDrawnBy(const std::function<void()> &draw) {
     return squares;
 }
 
-std::array<GLfloat, 16> modelview() {
-    std::array<GLfloat, 16> m{};
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    return m;
-}
-
 GLint boundTexture() {
     GLint texture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);

@@ -167,6 +167,12 @@ void useOverlayProjection() {
     glLoadIdentity();
 }
 
+std::array<float, 16> modelview() {
+    std::array<float, 16> m{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    return m;
+}
+
 void useOverlayState() {
     glViewport(0, 0, 1024, 768);
     useOverlayProjection();

@@ -1,6 +1,7 @@
 // testsupport.h -- shared test fixtures: a real GL window, fixture files, captured output
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -55,6 +56,9 @@ std::string tgaHeader(int width, int height, int depth);
 // Sets the overlay's projection: x 0 to 1024 to the right, y 0 to 768 downwards,
 // with the modelview matrix selected and reset.
 void useOverlayProjection();
+
+// The current modelview matrix, column by column as GL holds it.
+std::array<float, 16> modelview();
 
 // The overlay's state, as the HUD draws text: the overlay projection on a
 // 1024 x 768 viewport, texturing on and modulated, lighting and depth off,
