@@ -15,20 +15,10 @@
 #include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
+#include "speechbox.h"
 #include "testsupport.h"
 
 namespace {
-
-// What the speech box holds: the five rows read back to back.
-std::string shownText() {
-    std::string text;
-    for (const char *row : {tmpText1, tmpText2, tmpText3, tmpText4, tmpText5}) text += row;
-    return text;
-}
-
-std::array<std::string, 5> shownRows() {
-    return {tmpText1, tmpText2, tmpText3, tmpText4, tmpText5};
-}
 
 bool anySlotRunning() {
     for (int32_t slot : timer) {
@@ -84,12 +74,6 @@ protected:
     void verb(int32_t v) {
         action = v;
         actionFunction();
-    }
-    // The message that is showing runs out, as the speech box sees it.
-    void expireMessage() {
-        while (timer[-speechTimer] >= 0) runTimers();
-        EXPECT_EQ(addAndCheckTimer(speechTimer), 1);
-        EXPECT_EQ(action, verbIdle);
     }
     ModelPart heroPart{};
     ModelPart boxPart{};

@@ -25,11 +25,6 @@ std::string dataFile(const std::string &name) {
     return sourceDir() + "/data/" + name;
 }
 
-std::string readBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 uint32_t le16(const std::string &s, size_t at) {
     return static_cast<uint8_t>(s.at(at)) | static_cast<uint8_t>(s.at(at + 1)) << 8;
 }
@@ -80,7 +75,7 @@ TEST(IconData, AreFivePicturesNotOneCopied) {
                                             "mini.tga"};
     for (size_t i = 0; i < names.size(); ++i)
         for (size_t j = i + 1; j < names.size(); ++j)
-            EXPECT_NE(readBytes(dataFile(names[i])), readBytes(dataFile(names[j])))
+            EXPECT_NE(readFile(dataFile(names[i])), readFile(dataFile(names[j])))
                 << names[i] << " and " << names[j];
 }
 
@@ -110,8 +105,8 @@ TEST(AppIconData, WindowIconBmpLoadsThroughSdlAs32By32WithSixteenColours) {
 }
 
 TEST(AppIconData, IcoHoldsOne32By32FourBitImageWithAMatchingMask) {
-    const std::string ico = readBytes(dataFile("wobbler.ico"));
-    const std::string bmp = readBytes(dataFile("wobbler.bmp"));
+    const std::string ico = readFile(dataFile("wobbler.ico"));
+    const std::string bmp = readFile(dataFile("wobbler.bmp"));
     ASSERT_GE(ico.size(), 22u);
     EXPECT_EQ(le16(ico, 0), 0u);
     EXPECT_EQ(le16(ico, 2), 1u);  // icon

@@ -31,22 +31,11 @@ std::set<std::string> filesIn(const std::string &dir, const std::string &prefix 
     return names;
 }
 
-std::string readAll(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 }  // namespace
 
 TEST(ShippedData, RegeneratesByteForByte) {
-    const std::string out = fixturePath("regenerated");
+    const std::string out = fixturePath("regenerated");  // goes with the test's folder
     ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
-    struct RemoveAtEnd {
-        std::string dir;
-        ~RemoveAtEnd() { std::filesystem::remove_all(dir); }
-    } removeAtEnd{out};
     const std::string command = std::string(WOBBLER_MAKEDATA) + " " + out;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
@@ -55,7 +44,7 @@ TEST(ShippedData, RegeneratesByteForByte) {
     ASSERT_FALSE(made.empty());
     EXPECT_EQ(made, shipped) << "data/ and the generator's output hold different files";
     for (const std::string &name : made) {
-        EXPECT_TRUE(readAll(out + "/" + name) == readAll(sourceDir() + "/data/" + name))
+        EXPECT_TRUE(readFile(out + "/" + name) == readFile(sourceDir() + "/data/" + name))
             << "data/" << name << " differs from what tools/makedata writes; run makedata data";
     }
 }

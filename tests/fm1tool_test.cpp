@@ -49,13 +49,6 @@ ToolRun fm1tool(const std::string &arguments, const fs::path &dir = {}) {
     return run;
 }
 
-std::string readText(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The game's loader, with its "DEBUG" line and any damage report swallowed; damage is the
 // caller's to look at.
 Model load(const fs::path &path, bool textured, std::string *damage = nullptr) {
@@ -134,7 +127,7 @@ std::vector<Triangle> readObj(const fs::path &path) {
     std::vector<Triangle> out;
     const Material *current = nullptr;
     int group = -1;
-    std::istringstream lines(readText(path));
+    std::istringstream lines(readFile(path));
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream in(line);
@@ -143,7 +136,7 @@ std::vector<Triangle> readObj(const fs::path &path) {
         if (tag == "mtllib") {
             std::string name;
             in >> name;
-            std::istringstream mtl(readText(path.parent_path() / name));
+            std::istringstream mtl(readFile(path.parent_path() / name));
             Material *m = nullptr;
             while (std::getline(mtl, line)) {
                 std::istringstream mi(line);
@@ -338,7 +331,7 @@ TEST_P(ObjRoundTrip, KeepsTrianglesCornersNormalsAndColours) {
     run = fm1tool("export model.fm1 back.obj" + flag, dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
     expectSameTriangles(source.triangles, readObj(dir.path("back.obj")), true, "the OBJ");
-    EXPECT_EQ(readText(dir.path("back.mtl")).find("map_Kd model.tga\n") != std::string::npos,
+    EXPECT_EQ(readFile(dir.path("back.mtl")).find("map_Kd model.tga\n") != std::string::npos,
               textured);
 }
 

@@ -39,15 +39,7 @@ void uploadGameFont() {
 }
 
 void overlayState() {
-    glViewport(0, 0, 1024, 768);
-    useOverlayProjection();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    useOverlayState();
     glColor4f(1.0f, 0.0f, 1.0f, 1.0f);
     glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -59,12 +51,6 @@ std::vector<unsigned char> readFrame() {
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     return rgb;
-}
-
-std::array<GLfloat, 16> modelview() {
-    std::array<GLfloat, 16> m{};
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    return m;
 }
 
 struct Text {

@@ -49,15 +49,7 @@ void uploadTestFont() {
 // and depth off, back faces still culled, white text colour.
 void overlaySpace() {
     ASSERT_TRUE(openGLWindow());
-    glViewport(0, 0, 1024, 768);
-    useOverlayProjection();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    useOverlayState();
     glColor4f(1, 1, 1, 1);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -124,12 +116,6 @@ std::vector<Square> squaresDrawnBy(const std::function<void()> &draw) {
     std::sort(squares.begin(), squares.end(),
               [](const Square &a, const Square &b) { return a.left < b.left; });
     return squares;
-}
-
-std::array<GLfloat, 16> modelview() {
-    std::array<GLfloat, 16> m{};
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    return m;
 }
 
 GLint boundTexture() {

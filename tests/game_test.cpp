@@ -12,8 +12,6 @@
 #include "physics.h"
 #include "testsupport.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // An outline file of n vertices whose coordinates name the file:
@@ -37,9 +35,7 @@ void expectOutline(const std::array<float, N> &x, const std::array<float, N> &y,
 }  // namespace
 
 TEST(InitGame, SeedsTheSausageAndLoadsTheFiveOutlines) {
-    char pattern[] = "/tmp/wobbler-game-XXXXXX";
-    const fs::path root = mkdtemp(pattern);
-    fs::create_directory(root / "data");
+    const ScratchDir root;
     const struct {
         const char *file;
         int count, tag;
@@ -48,15 +44,11 @@ TEST(InitGame, SeedsTheSausageAndLoadsTheFiveOutlines) {
                  {"data/box.crd", boxCrdCount, 30},
                  {"data/bank.crd", bankCrdCount, 40},
                  {"data/land.crd", landCrdCount, 50}};
-    for (const auto &f : files) std::ofstream(root / f.file) << outline(f.count, f.tag);
-    const fs::path old = fs::current_path();
-    fs::current_path(root);
+    for (const auto &f : files) root.write(f.file, outline(f.count, f.tag));
 
     beginCaptureStdout();
     const int result = initGame();
     const std::string out = endCaptureStdout();
-    fs::current_path(old);
-    fs::remove_all(root);
 
     EXPECT_EQ(result, 1);
     EXPECT_EQ(out, "3\n");

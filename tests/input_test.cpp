@@ -18,6 +18,7 @@
 #include "scenes.h"
 #include "sound.h"
 #include "speech.h"
+#include "speechbox.h"
 #include "testsupport.h"
 
 namespace {
@@ -40,12 +41,6 @@ void press(SDLKey sym, SDLMod mod = KMOD_NONE, Uint16 unicode = 0) {
 void release(SDLKey sym, SDLMod mod = KMOD_NONE) {
     const SDL_keysym k = key(sym, mod);
     handleKeyUp(&k);
-}
-
-std::string shownText() {
-    std::string text;
-    for (const char *row : {tmpText1, tmpText2, tmpText3, tmpText4, tmpText5}) text += row;
-    return text;
 }
 
 // Everything the handlers may write, to compare before and after.
@@ -73,11 +68,6 @@ protected:
     State state() const {
         return {done, action,        inventoryMode,  selectedItem, rotateActor, moveForward,
                 map,  heroPart.rotY, backwardMoving, closeObject,  shownText()};
-    }
-    // The message on screen runs out as the speech box sees it.
-    void expireMessage() {
-        while (timer[-speechTimer] >= 0) runTimers();
-        ASSERT_EQ(addAndCheckTimer(speechTimer), 1);
     }
     ModelPart heroPart{};
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "actions.h"
+#include "autopilot.h"
 #include "fontengine.h"
 #include "hud.h"
 #include "input.h"
@@ -17,27 +18,13 @@
 #include "scenefixture.h"
 #include "scenes.h"
 #include "speech.h"
+#include "speechbox.h"
 #include "testsupport.h"
 
 namespace {
 
-void keyDown(SDLKey sym) {
-    SDL_keysym key{};
-    key.sym = sym;
-    handleKeyPressed(&key);
-}
-
-void keyUp(SDLKey sym) {
-    SDL_keysym key{};
-    key.sym = sym;
-    handleKeyUp(&key);
-}
-
-std::string shownText() {
-    std::string text;
-    for (const char *row : {tmpText1, tmpText2, tmpText3, tmpText4, tmpText5}) text += row;
-    return text;
-}
+using autopilot::keyDown;
+using autopilot::keyUp;
 
 // The game past its intro on a real context: a font of solid squares, a cube
 // for the hero and the box, no sound device (every chunk is null).

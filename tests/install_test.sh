@@ -14,28 +14,9 @@ for tool in cmake cpack desktop-file-validate appstreamcli appstream-util man dp
   command -v "$tool" >/dev/null || { echo "install_test: $tool is missing"; exit 1; }
 done
 
-. "$(dirname "$0")/support/gamepreload.sh"
+. "$(dirname "$0")/support/gamescript.sh"
 preload=$(game_preload "$game")
-
-tmp=$(mktemp -d)
-pid=
-xvfb_pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-. "$(dirname "$0")/support/owndisplay.sh"
-own_display "$tmp" || { echo "install_test: $own_display_error"; exit 1; }
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+script_setup install_test
 
 # Read from the build's cache, so the test follows whatever the build was configured with.
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
@@ -43,18 +24,6 @@ version=$(cached CMAKE_PROJECT_VERSION)
 app_id=io.github.wobbleradventure.wobbler
 
 # ---- the game under X ----
-
-# Waits for the game's window; sets win.
-find_window() {
-  win=
-  for _ in $(seq 1 300); do
-    win=$(xdotool search --onlyvisible --name '^Wobbler adventure$' 2>/dev/null | tail -n 1)
-    [ -n "$win" ] && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  return 1
-}
 
 # Distinct colours in a band of rows (the 3D scene is rows 0-600, the panel 618-768).
 band_colours() {
@@ -73,43 +42,32 @@ drawn_shot() {
 
 # Waits for the game to end by itself; sets status (124 when it had to be killed).
 wait_game() {
-  for _ in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    wait "$pid"
-    status=124
-  else
-    wait "$pid"
-    status=$?
-  fi
-  pid=
+  wait_end "$game_pid"
+  game_pid=
 }
 
-# Runs a started game (pid set, output in $tmp/$name.out and .err) to its first frame,
-# takes $tmp/$name.png and ends it with Escape; checks the frame has text and a
+# Runs a started game (game_pid set, output in $work/$name.out and .err) to its first frame,
+# takes $work/$name.png and ends it with Escape; checks the frame has text and a
 # textured scene, and the end status 0.
 play_first_frame() {
   local name=$1 what=$2
-  if ! find_window; then
+  if ! wait_window "$game_pid"; then
     fail "$what: no window titled \"Wobbler adventure\""
-    tail -n 5 "$tmp/$name.err"
+    tail -n 5 "$work/$name.err"
     wait_game
     return 1
   fi
-  if ! drawn_shot "$tmp/$name.png"; then
+  if ! drawn_shot "$work/$name.png"; then
     fail "$what: no text in the panel after 20 s"
   fi
   [ -n "${FD_CHECK:-}" ] && $FD_CHECK
   xdotool key --window "$win" Escape
   wait_game
   local scene
-  scene=$(band_colours "$tmp/$name.png" 0 600)
+  scene=$(band_colours "$work/$name.png" 0 600)
   if [ "$status" -ne 0 ]; then
     fail "$what: status $status after Escape"
-    tail -n 5 "$tmp/$name.err"
+    tail -n 5 "$work/$name.err"
     return 1
   elif [ "$scene" -lt 1000 ]; then
     fail "$what: the scene has $scene colours, no textures"
@@ -120,33 +78,33 @@ play_first_frame() {
 
 # Pixels of the scene band that differ from the reference picture.
 changed_from_reference() {
-  compare -metric AE -fuzz 3% "$tmp/reference.png[1024x600+0+0]" "$1[1024x600+0+0]" null: 2>&1 |
+  compare -metric AE -fuzz 3% "$work/reference.png[1024x600+0+0]" "$1[1024x600+0+0]" null: 2>&1 |
     awk '{ printf "%d", $1 }'
 }
 same_as_reference() {
   local changed
-  changed=$(changed_from_reference "$tmp/$1.png")
+  changed=$(changed_from_reference "$work/$1.png")
   if [ "$changed" -le 6144 ]; then
     pass "$2: the house as in the checkout ($changed scene pixels differ)"
   else
     fail "$2: $changed scene pixels differ from the house in the checkout"
-    cp "$tmp/reference.png" "$tmp/$1.png" "${INSTALL_TEST_SHOTS:-$tmp}/" 2>/dev/null
+    cp "$work/reference.png" "$work/$1.png" "${INSTALL_TEST_SHOTS:-$work}/" 2>/dev/null
   fi
 }
 
 # 1. The reference: the built game started in the checkout.
-(cd "$checkout" && LD_PRELOAD=$preload exec "$game") >"$tmp/reference.out" 2>"$tmp/reference.err" &
-pid=$!
+(cd "$checkout" && LD_PRELOAD=$preload exec "$game") >"$work/reference.out" 2>"$work/reference.err" &
+game_pid=$!
 play_first_frame reference "the built game in the checkout" || {
   echo "install_test: no reference picture, nothing to compare"
   exit 1
 }
 
 # 2. cmake --install into a scratch prefix: everything in its place.
-prefix=$tmp/prefix
-if ! cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
+prefix=$work/prefix
+if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
   fail "cmake --install --prefix $prefix"
-  cat "$tmp/install.log"
+  cat "$work/install.log"
 fi
 desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
@@ -159,23 +117,23 @@ for f in games/wobbler share/games/wobbler/data/Font.tga share/games/wobbler/dat
 done
 [ -x "$prefix/games/wobbler" ] || fail "games/wobbler is not a program"
 # The installed data/ is what the game reads, the same files as the checkout's.
-if diff -r -x icons -x wobbler.ico "$checkout/data" "$prefix/share/games/wobbler/data" >"$tmp/diff"; then
+if diff -r -x icons -x wobbler.ico "$checkout/data" "$prefix/share/games/wobbler/data" >"$work/diff"; then
   [ -e "$prefix/share/games/wobbler/data/icons" ] && fail "the desktop icons went into data/ too"
   [ "$missing" -eq 0 ] && pass "cmake --install: program, data/, desktop entry, metainfo, manual page, 6 icons"
 else
   fail "the installed data/ differs from the checkout's"
-  head -n 5 "$tmp/diff"
+  head -n 5 "$work/diff"
 fi
 
 # 3. The validators, quiet on everything installed.
 validate() {
   local what=$1
   shift
-  if "$@" >"$tmp/validator" 2>&1 && ! grep -qv -e '^✔ Validation was successful' -e ': OK$' "$tmp/validator"; then
-    pass "$what: $(tr '\n' ' ' <"$tmp/validator")"
+  if "$@" >"$work/validator" 2>&1 && ! grep -qv -e '^✔ Validation was successful' -e ': OK$' "$work/validator"; then
+    pass "$what: $(tr '\n' ' ' <"$work/validator")"
   else
     fail "$what:"
-    cat "$tmp/validator"
+    cat "$work/validator"
   fi
 }
 validate "desktop-file-validate" desktop-file-validate "$desktop"
@@ -199,7 +157,7 @@ grep -qF "$prefix/share/games/wobbler/data" <<<"$man_text" ||
 #    Scaled to a common size (32, or 16 for the smallest) a size must look like
 #    the 16-colour icon; a stretched smaller picture would have blurred edges,
 #    many more half-covered pixels along the outline than one pixel's width.
-convert "$checkout/data/wobbler.bmp" -filter box -resize 16x16 "$tmp/program16.png"
+convert "$checkout/data/wobbler.bmp" -filter box -resize 16x16 "$work/program16.png"
 for size in 16 32 48 64 128 256; do
   png=$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png
   [ -e "$png" ] || continue
@@ -208,7 +166,7 @@ for size in 16 32 48 64 128 256; do
     fail "icon $size: $got, not ${size}x$size with alpha"
     continue
   fi
-  if [ "$size" -eq 16 ]; then against=$tmp/program16.png; at=16; else against=$checkout/data/wobbler.bmp; at=32; fi
+  if [ "$size" -eq 16 ]; then against=$work/program16.png; at=16; else against=$checkout/data/wobbler.bmp; at=32; fi
   rmse=$(convert "$png" -background black -flatten -filter box -resize "${at}x$at" png:- |
     compare -metric RMSE - "$against" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
   # The share of half-covered pixels times the size: about the outline's length in sizes.
@@ -225,19 +183,19 @@ done
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 eval "launcher=($exec_line)"
 launch_fds() {
-  out_fd=$(readlink "/proc/$pid/fd/1")
-  err_fd=$(readlink "/proc/$pid/fd/2")
+  out_fd=$(readlink "/proc/$game_pid/fd/1")
+  err_fd=$(readlink "/proc/$game_pid/fd/2")
 }
 out_fd=
 err_fd=
 FD_CHECK=launch_fds
-(cd / && LD_PRELOAD=$preload exec "${launcher[@]}") >"$tmp/launcher.out" 2>"$tmp/launcher.err" &
-pid=$!
+(cd / && LD_PRELOAD=$preload exec "${launcher[@]}") >"$work/launcher.out" 2>"$work/launcher.err" &
+game_pid=$!
 if play_first_frame launcher "the desktop entry's launcher from /"; then
   same_as_reference launcher "the desktop entry's launcher from /"
 fi
 FD_CHECK=
-if [ "$out_fd" = /dev/null ] && [ "$err_fd" = "$tmp/launcher.err" ] && [ ! -s "$tmp/launcher.out" ]; then
+if [ "$out_fd" = /dev/null ] && [ "$err_fd" = "$work/launcher.err" ] && [ ! -s "$work/launcher.out" ]; then
   pass "the launcher: standard output to /dev/null, standard error kept ($err_fd)"
 else
   fail "the launcher: standard output to $out_fd, standard error to $err_fd"
@@ -245,43 +203,43 @@ fi
 
 # 6. The built game started from an empty folder: the checkout's data, and its
 #    standard output stays where it was.
-mkdir -p "$tmp/elsewhere"
-(cd "$tmp/elsewhere" && LD_PRELOAD=$preload exec "$game") >"$tmp/elsewhere.out" 2>"$tmp/elsewhere.err" &
-pid=$!
+mkdir -p "$work/elsewhere"
+(cd "$work/elsewhere" && LD_PRELOAD=$preload exec "$game") >"$work/elsewhere.out" 2>"$work/elsewhere.err" &
+game_pid=$!
 if play_first_frame elsewhere "the built game from an empty folder"; then
   same_as_reference elsewhere "the built game from an empty folder"
-  grep -qx 'Closing game' "$tmp/elsewhere.out" ||
+  grep -qx 'Closing game' "$work/elsewhere.out" ||
     fail "the built game from an empty folder: no \"Closing game\" on standard output"
 fi
 
 # 7. No data anywhere: the program alone in a folder, started from another.
 fixed=$(cached CMAKE_INSTALL_PREFIX)/$(cached WOBBLER_INSTALL_DATADIR)/data
-mkdir -p "$tmp/lonely/bin" "$tmp/lonely/run"
-cp "$game" "$tmp/lonely/bin/wobbler"
+mkdir -p "$work/lonely/bin" "$work/lonely/run"
+cp "$game" "$work/lonely/bin/wobbler"
 if [ -d "$fixed" ]; then
   echo "install_test: $fixed exists on this machine: the game finds it, so the no-data case is not run"
 else
-  (cd "$tmp/lonely/run" && LD_PRELOAD=$preload exec "$tmp/lonely/bin/wobbler") \
-    >"$tmp/lonely.out" 2>"$tmp/lonely.err" &
-  pid=$!
+  (cd "$work/lonely/run" && LD_PRELOAD=$preload exec "$work/lonely/bin/wobbler") \
+    >"$work/lonely.out" 2>"$work/lonely.err" &
+  game_pid=$!
   wait_game
-  line=$(grep '^findDataFolder: ' "$tmp/lonely.err")
-  expected="findDataFolder: no data folder for the game; looked in $tmp/lonely/run/data, $tmp/lonely/bin/data, $tmp/lonely/share/games/wobbler/data, $fixed"
+  line=$(grep '^findDataFolder: ' "$work/lonely.err")
+  expected="findDataFolder: no data folder for the game; looked in $work/lonely/run/data, $work/lonely/bin/data, $work/lonely/share/games/wobbler/data, $fixed"
   if [ "$status" -eq 1 ] && [ "$line" = "$expected" ]; then
     pass "no data anywhere: status 1 and \"$line\""
   else
     fail "no data anywhere: status $status, standard error:"
-    cat "$tmp/lonely.err"
+    cat "$work/lonely.err"
   fi
 fi
 
 # 8. The .deb: its control fields and files, installed with dpkg into a scratch
 #    root that knows this system's packages, so its dependencies must be met here.
-if ! (cd "$build" && cpack -G DEB -B "$tmp/package") >"$tmp/cpack.log" 2>&1; then
+if ! (cd "$build" && cpack -G DEB -B "$work/package") >"$work/cpack.log" 2>&1; then
   fail "cpack -G DEB"
-  tail -n 20 "$tmp/cpack.log"
+  tail -n 20 "$work/cpack.log"
 fi
-deb=$(ls "$tmp"/package/*.deb 2>/dev/null | head -n 1)
+deb=$(ls "$work"/package/*.deb 2>/dev/null | head -n 1)
 if [ -n "$deb" ]; then
   field() { dpkg-deb -f "$deb" "$1"; }
   fields="Package=$(field Package) Version=$(field Version) Section=$(field Section) Architecture=$(field Architecture)"
@@ -296,31 +254,30 @@ if [ -n "$deb" ]; then
     grep -qE "(^|[,|] *)$dep[^ ,]* " <<<"$depends" || fail "the .deb's Depends ($depends) names no $dep"
   done
   pass "the .deb's Depends: $depends"
-  dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$tmp/files"
+  dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$work/files"
   for f in /usr/games/wobbler /usr/share/games/wobbler/data/Font.tga /usr/share/applications/$app_id.desktop \
     /usr/share/metainfo/$app_id.metainfo.xml /usr/share/man/man6/wobbler.6.gz \
     /usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$app_id.png; do
-    grep -qx "$f" "$tmp/files" || fail "the .deb holds no $f"
+    grep -qx "$f" "$work/files" || fail "the .deb holds no $f"
   done
-  grep -v '^/usr/' "$tmp/files" | grep -qv '^/$' && fail "the .deb installs outside /usr"
+  grep -v '^/usr/' "$work/files" | grep -qv '^/$' && fail "the .deb installs outside /usr"
 
-  root=$tmp/root
+  root=$work/root
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   cp /var/lib/dpkg/status "$root/var/lib/dpkg/status"
-  if fakeroot dpkg --root="$root" --force-not-root --log=/dev/null -i "$deb" >"$tmp/dpkg.log" 2>&1; then
+  if fakeroot dpkg --root="$root" --force-not-root --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1; then
     pass "dpkg -i into a scratch root: $(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Package} ${Version} ${Status}' wobbler)"
   else
     fail "dpkg -i into a scratch root:"
-    grep -v 'files list file for package' "$tmp/dpkg.log" | tail -n 20
+    grep -v 'files list file for package' "$work/dpkg.log" | tail -n 20
   fi
   grep -qF "Exec=sh -c \"exec '/usr/games/wobbler' >/dev/null\"" "$root/usr/share/applications/$app_id.desktop" ||
     fail "the packaged desktop entry does not start /usr/games/wobbler"
-  (cd / && LD_PRELOAD=$preload exec "$root/usr/games/wobbler") >"$tmp/package.out" 2>"$tmp/package.err" &
-  pid=$!
+  (cd / && LD_PRELOAD=$preload exec "$root/usr/games/wobbler") >"$work/package.out" 2>"$work/package.err" &
+  game_pid=$!
   if play_first_frame package "the packaged game from /"; then
     same_as_reference package "the packaged game from /"
   fi
 fi
 
-echo "install_test: $failures failure(s)"
-[ "$failures" -eq 0 ]
+finish

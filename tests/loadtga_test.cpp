@@ -63,13 +63,11 @@ std::string pixelPattern(size_t bytes) {
     return pixels;
 }
 
-std::string tgaHeader(int width, int height, int depth, bool otherFieldsSet) {
-    std::string header(18, '\0');
-    header[12] = char(width & 0xff);
-    header[13] = char(width >> 8);
-    header[14] = char(height & 0xff);
-    header[15] = char(height >> 8);
-    header[16] = char(depth);
+// Without the other fields set, the header names no image type at all: only the size and the
+// depth are read.
+std::string fixtureHeader(int width, int height, int depth, bool otherFieldsSet) {
+    std::string header = tgaHeader(width, height, depth);
+    header[2] = 0;
     if (otherFieldsSet) {
         header[0] = 5;      // image-ID length
         header[1] = 1;      // colour-map type
@@ -100,8 +98,8 @@ TEST_P(TgaFixture, ReadsOrRefusesAsItsHeaderSays) {
     SCOPED_TRACE(file.name);
     std::string pixels = pixelPattern(file.pixelBytes);
     std::string path = writeFixture(
-        "image.tga", tgaHeader(file.width, file.height, file.depth, file.otherFieldsSet) + pixels +
-                         file.trailing);
+        "image.tga", fixtureHeader(file.width, file.height, file.depth, file.otherFieldsSet) +
+                         pixels + file.trailing);
 
     GLint width = -7, height = -7, components = -7;
     GLenum format = 0xdead;
@@ -166,7 +164,7 @@ TEST_P(TgaWithoutHeader, FailsWithNoSize) {
 INSTANTIATE_TEST_SUITE_P(
     Files, TgaWithoutHeader,
     testing::Values(ShortFile{"missing", "missing"}, ShortFile{"empty", ""},
-                    ShortFile{"seventeen_bytes", tgaHeader(4, 4, 24, false).substr(0, 17)}),
+                    ShortFile{"seventeen_bytes", fixtureHeader(4, 4, 24, false).substr(0, 17)}),
     [](const testing::TestParamInfo<ShortFile> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -39,12 +39,6 @@ Model loadParts(const std::vector<std::string> &parts, uint8_t textured = 0) {
     return model;
 }
 
-std::array<GLfloat, 16> modelview() {
-    std::array<GLfloat, 16> m{};
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    return m;
-}
-
 // Where the current modelview matrix sends the model's axes and origin.
 void expectFrame(V3 xAxis, V3 yAxis, V3 zAxis, V3 origin) {
     std::array<GLfloat, 16> m = modelview();

@@ -519,22 +519,20 @@ TEST_F(Physics, LongWalkPrintsOneLinePerStepAndAllocatesNothing) {
 }
 
 TEST(WalkAreas, LoadWalkAreasFillsEachOutlineFromItsFile) {
-    char dir[] = "/tmp/wobbler-walkareas-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string data = std::string(dir) + "/data";
-    ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
     const char *names[] = {"beach", "talo", "box", "bank", "land"};
     const int counts[] = {beachCrdCount, taloCrdCount, boxCrdCount, bankCrdCount, landCrdCount};
-    for (int f = 0; f < 5; f++) {
-        std::ofstream out(data + "/" + names[f] + ".crd");
-        out << counts[f] << "\n";
-        for (int i = 0; i < counts[f]; i++) out << f * 10 + i << " " << -(f * 10 + i) << "\n";
+    {
+        const ScratchDir dir;
+        for (int f = 0; f < 5; f++) {
+            std::ostringstream out;
+            out << counts[f] << "\n";
+            for (int i = 0; i < counts[f]; i++) out << f * 10 + i << " " << -(f * 10 + i) << "\n";
+            dir.write(std::string("data/") + names[f] + ".crd", out.str());
+        }
+        beginCaptureStderr();
+        loadWalkAreas();
+        EXPECT_EQ(endCaptureStderr(), "");
     }
-    ASSERT_EQ(chdir(dir), 0);
-    beginCaptureStderr();
-    loadWalkAreas();
-    EXPECT_EQ(endCaptureStderr(), "");
-    ASSERT_EQ(chdir(sourceDir().c_str()), 0);
 
     const std::pair<const float *, const float *> outlines[] = {
         {beachXCrd.data(), beachYCrd.data()}, {taloXCrd.data(), taloYCrd.data()},
@@ -548,20 +546,16 @@ TEST(WalkAreas, LoadWalkAreasFillsEachOutlineFromItsFile) {
             EXPECT_EQ(outlines[f].second[i], float(-(f * 10 + i)));
         }
     }
-    for (int f = 0; f < 5; f++) std::remove((data + "/" + names[f] + ".crd").c_str());
-    rmdir(data.c_str());
-    rmdir(dir);
 }
 
 TEST(WalkAreas, MissingOutlineFilesAreNamedInLoadOrder) {
-    char dir[] = "/tmp/wobbler-walkareas-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
-    beginCaptureStderr();
-    loadWalkAreas();
-    std::string err = endCaptureStderr();
-    ASSERT_EQ(chdir(sourceDir().c_str()), 0);
-    rmdir(dir);
+    std::string err;
+    {
+        const ScratchDir dir;  // an empty data/
+        beginCaptureStderr();
+        loadWalkAreas();
+        err = endCaptureStderr();
+    }
     EXPECT_EQ(err,
               "openCrd: cannot open data/beach.crd\n"
               "openCrd: cannot open data/talo.crd\n"

@@ -350,7 +350,6 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(openGLWindow(frameWidth, frameHeight));
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        resetGame();
         openAudio();
         ASSERT_EQ(audioOpen, 1) << "the dummy sound device did not open";
         beginCaptureStdout();  // the first item's id and the loader's lines
@@ -368,22 +367,6 @@ protected:
         freeGLResources();
         freeSounds();
         closeAudio();
-    }
-
-    static void resetGame() {
-        map = sceneHouse;
-        showText = -1;
-        action = verbIdle;
-        closeObject = -1;
-        boxVar = meduusaVar = tiskiVar = 0;
-        inventory.fill(0);
-        itemCount = selectedItem = inventoryMode = 0;
-        timerCount = drawSpeechStatus = speechTimer = 0;
-        for (char *row : {tmpText1, tmpText2, tmpText3, tmpText4, tmpText5}) row[0] = '\0';
-        lastTick = autopilot::gameClock = 0;
-        rotateActor = moveForward = backwardMoving = 0;
-        walkingDirection = 1;
-        resetFrameCounter();
     }
 };
 

@@ -6,52 +6,13 @@
 # and the use key must take the hero out to the beach.
 set -u
 
-bin=${1:?usage: play_test.sh WOBBLER_BINARY}
-[ -x "$bin" ] || { echo "play_test: $bin is not a program" >&2; exit 1; }
-[ -d data ] || { echo "play_test: no data/ in $(pwd)" >&2; exit 1; }
-for tool in Xvfb xdotool xwd convert; do
-    command -v "$tool" >/dev/null || { echo "play_test: $tool is missing" >&2; exit 1; }
-done
+. "$(dirname "$0")/support/gamescript.sh"
+game_binary play_test "${1:?usage: play_test.sh WOBBLER_BINARY}"
+script_setup play_test stop
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "play_test: $*" >&2
-    for f in out err; do
-        [ -s "$work/$f" ] && { echo "--- game std$f (last lines):" >&2; tail -n 5 "$work/$f" >&2; }
-    done
-    exit 1
-}
-
-. "$(dirname "$0")/support/owndisplay.sh"
-own_display "$work" || fail "$own_display_error"
-
-. "$(dirname "$0")/support/gamepreload.sh"
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} LD_PRELOAD=$(game_preload "$bin") "$bin" >"$work/out" 2>"$work/err" &
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} LD_PRELOAD=$preload "$game" >"$work/out" 2>"$work/err" &
 game_pid=$!
-
-wid=
-for _ in $(seq 300); do
-    wid=$(xdotool search --name '^Wobbler adventure$' 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled \"Wobbler adventure\""
-
-# Keep the window focused and the pointer inside it: losing either would
-# freeze the game (an activation event with no gain).
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-xdotool mousemove --window "$wid" 512 300
-eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
+start_window
 [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x$HEIGHT, not 1024x768"
 
 shot() { xwd -root -silent | convert xwd:- "$work/shot.png"; }
@@ -115,15 +76,5 @@ shot
 [ -z "$(labelInk)" ] || fail "a hotspot is named at the beach entry"
 
 # Escape ends the game normally.
-xdotool key --clearmodifiers Escape
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "Escape did not end the game"
-wait "$game_pid"
-status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "the game ended with status $status"
-grep -qx "Closing game" "$work/out" || fail "no \"Closing game\" line"
+end_with_escape
 echo "play_test: ok"

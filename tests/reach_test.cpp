@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "renderer.h"
 #include "scenes.h"
 #include "testsupport.h"
+#include "walkgrid.h"
 
 namespace {
 
@@ -25,58 +27,12 @@ constexpr int gridReach = 400;    // cells each way from the anchor
 constexpr float reach = 5.0f;     // the naming radius
 constexpr float pi = 3.14159265358979f;
 
-using Cell = std::pair<int, int>;
-
-struct Grid {
-    float originX, originY;
-    float x(Cell c) const { return originX + gridStep * float(c.first); }
-    float y(Cell c) const { return originY + gridStep * float(c.second); }
-    Cell at(float x, float y) const {
-        return {int(std::lround((x - originX) / gridStep)),
-                int(std::lround((y - originY) / gridStep))};
-    }
-};
-
-bool allowed(float x, float y) {
-    float cx = x, cy = y;
-    return mapPnpoly(&cx, &cy) == 1;
+WalkGrid gridAt(float x, float y) {
+    return {x, y, gridStep, gridReach};
 }
 
-// Every cell the hero walks to from the starts in the current scene.
-std::set<Cell> walkFrom(const Grid &grid, const std::vector<Cell> &starts) {
-    std::set<Cell> seen, refused;
-    std::deque<Cell> open;
-    beginCaptureStdout();
-    for (const Cell &s : starts)
-        if (!seen.count(s) && allowed(grid.x(s), grid.y(s))) {
-            seen.insert(s);
-            open.push_back(s);
-        }
-    while (!open.empty()) {
-        const Cell c = open.front();
-        open.pop_front();
-        for (const Cell &d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
-            const Cell n{c.first + d.first, c.second + d.second};
-            if (std::abs(n.first) > gridReach || std::abs(n.second) > gridReach) continue;
-            if (seen.count(n) || refused.count(n)) continue;
-            if (!allowed(grid.x(n), grid.y(n))) {
-                refused.insert(n);
-                continue;
-            }
-            seen.insert(n);
-            open.push_back(n);
-        }
-    }
-    endCaptureStdout();
-    return seen;
-}
-
-int32_t hotspotAt(float x, float y) {
-    Wobbleri.parts[0].x = x;
-    Wobbleri.parts[0].y = y;
-    drawNameAndCheckObject();
-    return closeObject;
-}
+// Every cell the hero walks to in the current scene, with the length of the walk to it.
+using Walk = std::map<GridCell, int>;
 
 // A story hotspot, where it stands (the hero's placement frame) and the way the player comes
 // to it, as a unit vector from the hotspot towards him.
@@ -94,9 +50,9 @@ struct Figures {
 };
 
 // The band along a ray: the length of it, out to the naming radius, that lies on named floor.
-Figures measure(const HotspotCase &h, const Grid &grid, const std::set<Cell> &walk) {
-    std::set<Cell> named;
-    for (const Cell &c : walk)
+Figures measure(const HotspotCase &h, const WalkGrid &grid, const Walk &walk) {
+    std::set<GridCell> named;
+    for (const auto &[c, steps] : walk)
         if (std::hypot(grid.x(c) - h.x, grid.y(c) - h.y) <= reach + 0.2f &&
             hotspotAt(grid.x(c), grid.y(c)) == h.id)
             named.insert(c);
@@ -115,16 +71,7 @@ Figures measure(const HotspotCase &h, const Grid &grid, const std::set<Cell> &wa
 
 class Reach : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(openGLWindow());
-        beginCaptureStdout();
-        initGame();
-        initGL();
-        resizeWindow(1024, 768);
-        endCaptureStdout();
-        ASSERT_GT(Wobbleri.partCount, 0) << "data/wobbleri.fm1 did not load";
-        ASSERT_GT(Box.partCount, 0) << "data/box.fm1 did not load";
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startShippedGame()); }
 };
 
 TEST_F(Reach, EveryStoryHotspotIsNamedFromADeepWideBandOnItsApproach) {
@@ -149,25 +96,23 @@ TEST_F(Reach, EveryStoryHotspotIsNamedFromADeepWideBandOnItsApproach) {
 
     // The island is reached from wherever the charterer was talked to on the beach.
     switchMap(sceneBeach);
-    const Grid beachGrid{-3.0f, 7.4f};
-    const std::set<Cell> beach = walkFrom(beachGrid, {{0, 0}});
-    std::vector<Cell> talkSpots;
-    for (const Cell &c : beach)
-        if (hotspotAt(beachGrid.x(c), beachGrid.y(c)) == 4) talkSpots.push_back(c);
+    const WalkGrid beachGrid = gridAt(-3.0f, 7.4f);
+    const Walk beach = walkFrom(beachGrid, {{0, 0}});
+    const std::vector<GridCell> talkSpots = cellsNaming(beachGrid, beach, 4);
     ASSERT_FALSE(talkSpots.empty());
 
     std::printf("| Hotspot | Named from (square units) | Share of the walk area | Band depth |\n");
     std::printf("|---|---|---|---|\n");
     for (const HotspotCase &h : cases) {
-        Grid grid = beachGrid;
-        std::set<Cell> walk;
+        WalkGrid grid = beachGrid;
+        Walk walk;
         if (h.scene == sceneIsland) {
             switchMap(sceneBeach);
             map = sceneIsland;
             walk = walkFrom(grid, talkSpots);
         } else {
             for (const Entry &e : entries)
-                if (e.scene == h.scene) grid = Grid{e.x, e.y};
+                if (e.scene == h.scene) grid = gridAt(e.x, e.y);
             switchMap(h.scene);
             walk = walkFrom(grid, {{0, 0}});
         }
@@ -205,7 +150,7 @@ TEST_F(Reach, WhereTheHeroIsStoppedByAThingHeIsInItsReach) {
         float stop = -1.0f;
         beginCaptureStdout();
         for (float r = 8.0f; r > 0.0f; r -= 0.01f) {
-            if (!allowed(a.x + r * a.fromX, a.y + r * a.fromY)) break;
+            if (!standAllowed(a.x + r * a.fromX, a.y + r * a.fromY)) break;
             stop = r;
         }
         endCaptureStdout();

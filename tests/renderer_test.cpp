@@ -46,13 +46,7 @@ const std::array<TextureFixture, textureCount> textureFixtures = {{
 }};
 
 std::string tga(const TextureFixture &t) {
-    std::string bytes(18, '\0');
-    bytes[2] = t.depth == 8 ? 3 : 2;
-    bytes[12] = static_cast<char>(t.width & 0xff);
-    bytes[13] = static_cast<char>(t.width >> 8);
-    bytes[14] = static_cast<char>(t.height & 0xff);
-    bytes[15] = static_cast<char>(t.height >> 8);
-    bytes[16] = static_cast<char>(t.depth);
+    std::string bytes = tgaHeader(t.width, t.height, t.depth);
     for (int i = 0; i < t.width * t.height; ++i)
         bytes.append(reinterpret_cast<const char *>(t.stored.data()), t.depth / 8);
     return bytes;

@@ -22,6 +22,7 @@
 #include "scenefixture.h"
 #include "sound.h"
 #include "speech.h"
+#include "speechbox.h"
 #include "testsupport.h"
 
 namespace {
@@ -321,9 +322,7 @@ TEST_P(SceneSound, IsHeardOnTheDevice) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    std::ifstream in(capture, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+    const std::string bytes = readFile(capture);
     ASSERT_GT(bytes.size(), 4u * soundFrames) << "the device wrote nothing";
     long atLevel = 0, otherSound = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -356,10 +355,6 @@ TEST(SceneSoundFailure, FailedPlayIsReportedAndTheSwitchGoesOn) {
     EXPECT_EQ(errors, "Virhe : Tried to play a NULL chunk ");
     EXPECT_EQ(map, sceneBeach);
     EXPECT_FLOAT_EQ(Wobbleri.parts[0].y, 7.4f);
-}
-
-std::vector<std::string> shownRows() {
-    return {tmpText1, tmpText2, tmpText3, tmpText4, tmpText5};
 }
 
 std::vector<std::string> rowsOf(const char *text) {

@@ -167,8 +167,7 @@ TEST_F(Sound, EverySoundIsHeardTwice) {
     closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 
-    std::ifstream in(capture, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = readFile(capture);
     ASSERT_EQ(bytes.size() % 2, 0u);
     int heard = 0, other = 0;
     for (size_t i = 0; i < bytes.size(); i += 2) {

@@ -11,13 +11,10 @@
 #include "actions.h"
 #include "hud.h"
 #include "scenes.h"
+#include "speechbox.h"
 #include "testsupport.h"
 
 namespace {
-
-std::vector<std::string> shownRows() {
-    return {tmpText1, tmpText2, tmpText3, tmpText4, tmpText5};
-}
 
 // A text whose every position is recognisable: '0'..'9' then 'A'..'Z', repeating.
 std::string patterned(size_t length) {

@@ -82,7 +82,7 @@ protected:
         openAudio();
         ASSERT_EQ(audioOpen, 1) << "the dummy sound device did not open";
         {
-            QuietStdout quiet;  // the item ids and the model loader's lines
+            QuietStream quiet;  // the item ids and the model loader's lines
             initGame();
             initGL();
         }
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, StoryTour,
 // talk to the charterer, the island must let him stand and reach the button.
 TEST(StoryWalkAreas, EveryTalkingSpotOnTheBeachLeadsToTheButton) {
     {
-        QuietStdout quiet;
+        QuietStream quiet;
         initGame();
     }
     const WalkGrid &beach = gridOf(sceneBeach);

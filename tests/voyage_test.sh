@@ -8,56 +8,20 @@
 # missing angle and a walk of the missing distance follow, until he is there.
 set -u
 
-bin=${1:?usage: voyage_test.sh WOBBLER_BINARY}
-[ -x "$bin" ] || { echo "voyage_test: $bin is not a program" >&2; exit 1; }
-[ -d data ] || { echo "voyage_test: no data/ in $(pwd)" >&2; exit 1; }
-for tool in Xvfb xdotool xwd convert; do
-  command -v "$tool" >/dev/null || { echo "voyage_test: $tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "voyage_test: $*" >&2
-  [ -s "$work/err" ] && { echo "--- game stderr (last lines):" >&2; tail -n 5 "$work/err" >&2; }
-  exit 1
-}
-
-. "$(dirname "$0")/support/owndisplay.sh"
-own_display "$work" || fail "$own_display_error"
-unset SDL_VIDEODRIVER
+. "$(dirname "$0")/support/gamescript.sh"
+game_binary voyage_test "${1:?usage: voyage_test.sh WOBBLER_BINARY}"
+script_setup voyage_test stop
 
 # The steering reads the game's standard output as it goes: line-buffered
 # through coreutils' stdbuf library, put after the sanitizer's runtime, which
 # must come first.
-. "$(dirname "$0")/support/gamepreload.sh"
-preload=$(game_preload "$bin")
 stdbuf_lib=$(ls /usr/libexec/coreutils/libstdbuf.so /usr/lib/*/coreutils/libstdbuf.so 2>/dev/null | head -n 1)
 [ -n "$stdbuf_lib" ] || fail "no libstdbuf.so (coreutils) to line-buffer the game's output"
 read -r first rest <<<"$preload"
 preload="${first:+$first }$stdbuf_lib${rest:+ $rest}"
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} _STDBUF_O=L LD_PRELOAD=$preload "$bin" >"$work/out" 2>"$work/err" &
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} _STDBUF_O=L LD_PRELOAD=$preload "$game" >"$work/out" 2>"$work/err" &
 game_pid=$!
-
-wid=
-for _ in $(seq 300); do
-  wid=$(xdotool search --name '^Wobbler adventure$' 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled \"Wobbler adventure\""
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-xdotool mousemove --window "$wid" 512 300
-eval "$(xdotool getwindowgeometry --shell "$wid")" # X, Y, WIDTH, HEIGHT
+start_window
 
 alive() { kill -0 "$game_pid" 2>/dev/null || fail "the game ended"; }
 hold() { # key seconds
@@ -162,14 +126,5 @@ echo "voyage_test: after 25 s of t: $sky sky pixels in the view, $verbs magenta 
 [ "$sky" -lt $((1024 * 618 * 9 / 10)) ] || fail "still at sea: the view is all sky"
 [ "$verbs" -ge 200 ] || fail "the verb panel is not up"
 
-xdotool key --clearmodifiers Escape
-for _ in $(seq 100); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "Escape did not end the game"
-wait "$game_pid"
-status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "the game ended with status $status"
+end_with_escape
 echo "voyage_test: ok"

@@ -18,71 +18,25 @@
 #include "renderer.h"
 #include "scenes.h"
 #include "testsupport.h"
+#include "walkgrid.h"
 
 namespace {
 
-// The walk is searched on a grid of this step, anchored at the entry; the hero himself moves
-// 0.01 per step, so the grid only stands in for him at a coarser grain.
+// The walk is searched on a grid anchored at the entry, as fm1tool's scene check searches it.
 constexpr float gridStep = 0.25f;
 constexpr int gridReach = 200;  // cells each way from the entry
 
-using Cell = std::pair<int, int>;
-
-struct Grid {
-    float originX, originY;
-    float x(Cell c) const { return originX + gridStep * float(c.first); }
-    float y(Cell c) const { return originY + gridStep * float(c.second); }
-};
-
-bool allowed(float x, float y) {
-    float cx = x, cy = y;
-    return mapPnpoly(&cx, &cy) == 1;
+WalkGrid gridAt(float x, float y) {
+    return {x, y, gridStep, gridReach};
 }
 
-// Every cell the hero can walk to from start in the current scene; mapPnpoly's line per call
-// is swallowed.
-std::set<Cell> walkFrom(const Grid &grid, Cell start) {
-    std::set<Cell> seen;
-    beginCaptureStdout();
-    if (allowed(grid.x(start), grid.y(start))) {
-        std::deque<Cell> open{start};
-        seen.insert(start);
-        while (!open.empty()) {
-            const Cell c = open.front();
-            open.pop_front();
-            for (const Cell &d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
-                const Cell n{c.first + d.first, c.second + d.second};
-                if (std::abs(n.first) > gridReach || std::abs(n.second) > gridReach) continue;
-                if (seen.count(n) || !allowed(grid.x(n), grid.y(n))) continue;
-                seen.insert(n);
-                open.push_back(n);
-            }
-        }
-    }
-    endCaptureStdout();
-    return seen;
-}
-
-// The hotspot the game names with the hero at (x, y): its own first-within-reach rule.
-int32_t hotspotAt(float x, float y) {
-    Wobbleri.parts[0].x = x;
-    Wobbleri.parts[0].y = y;
-    drawNameAndCheckObject();
-    return closeObject;
-}
+// Every cell the hero walks to in the current scene, with the length of the walk to it.
+using Walk = std::map<GridCell, int>;
 
 // The real start-up, in a real window: outlines, models (the box's hotspot is its placement).
 class WalkAreas : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(openGLWindow());
-        beginCaptureStdout();
-        initGame();
-        initGL();
-        resizeWindow(1024, 768);
-        endCaptureStdout();
-        ASSERT_GT(Wobbleri.partCount, 0) << "data/wobbleri.fm1 did not load";
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startShippedGame()); }
 };
 
 struct SceneCase {
@@ -102,14 +56,15 @@ TEST_F(WalkAreas, EveryEntryIsAllowedAndReachesEveryHotspotOfItsScene) {
     for (const SceneCase &c : sceneCases) {
         switchMap(c.scene);
         beginCaptureStdout();
-        const bool entryAllowed = allowed(c.entryX, c.entryY);
+        const bool entryAllowed = standAllowed(c.entryX, c.entryY);
         endCaptureStdout();
         EXPECT_TRUE(entryAllowed) << c.name << ": the entry (" << c.entryX << ", " << c.entryY
                                   << ") is refused";
-        const Grid grid{c.entryX, c.entryY};
-        const std::set<Cell> reached = walkFrom(grid, {0, 0});
+        const WalkGrid grid = gridAt(c.entryX, c.entryY);
+        const Walk reached = walkFrom(grid, {{0, 0}});
         std::set<int32_t> named;
-        for (const Cell &cell : reached) named.insert(hotspotAt(grid.x(cell), grid.y(cell)));
+        for (const auto &[cell, steps] : reached)
+            named.insert(hotspotAt(grid.x(cell), grid.y(cell)));
         for (int32_t id : c.hotspots)
             EXPECT_TRUE(named.count(id))
                 << c.name << ": hotspot " << id << " cannot be reached from the entry ("
@@ -137,10 +92,10 @@ TEST_F(WalkAreas, TheHeroWalksAroundTheBoxNeverThroughIt) {
         << "the box outline covers the start";
 
     // And he reaches it: from the start, the box is named on all four sides of it.
-    const Grid grid{-3.0f, -3.0f};
-    const std::set<Cell> reached = walkFrom(grid, {0, 0});
+    const WalkGrid grid = gridAt(-3.0f, -3.0f);
+    const Walk reached = walkFrom(grid, {{0, 0}});
     std::set<int> sides;
-    for (const Cell &cell : reached) {
+    for (const auto &[cell, steps] : reached) {
         const float x = grid.x(cell), y = grid.y(cell);
         if (hotspotAt(x, y) != 0) continue;
         const float dx = x - Box.parts[0].x, dy = y - Box.parts[0].y;
@@ -152,26 +107,25 @@ TEST_F(WalkAreas, TheHeroWalksAroundTheBoxNeverThroughIt) {
 
 TEST_F(WalkAreas, EverySpotForTalkingToTheCharterIsAllowedOnTheIslandAndLeadsToTheButton) {
     switchMap(sceneBeach);
-    const Grid grid{-3.0f, 7.4f};
-    const std::set<Cell> beach = walkFrom(grid, {0, 0});
-    std::vector<Cell> talkSpots;
-    for (const Cell &cell : beach)
-        if (hotspotAt(grid.x(cell), grid.y(cell)) == 4) talkSpots.push_back(cell);
+    const WalkGrid grid = gridAt(-3.0f, 7.4f);
+    const Walk beach = walkFrom(grid, {{0, 0}});
+    const std::vector<GridCell> talkSpots = cellsNaming(grid, beach, 4);
     ASSERT_FALSE(talkSpots.empty()) << "the charterer cannot be talked to";
 
     // The voyage ends on the island with the hero where he stood.
     map = sceneIsland;
-    std::set<Cell> island;
+    Walk island;
     int refused = 0, cutOff = 0;
-    for (const Cell &spot : talkSpots) {
+    for (const GridCell &spot : talkSpots) {
         if (island.count(spot)) continue;
-        const std::set<Cell> walk = walkFrom(grid, spot);
+        const Walk walk = walkFrom(grid, {spot});
         if (walk.empty()) {
             ++refused;
             continue;
         }
         bool button = false;
-        for (const Cell &cell : walk) button = button || hotspotAt(grid.x(cell), grid.y(cell)) == 7;
+        for (const auto &[cell, steps] : walk)
+            button = button || hotspotAt(grid.x(cell), grid.y(cell)) == 7;
         if (!button) cutOff += int(walk.count(spot));
         island.insert(walk.begin(), walk.end());
     }

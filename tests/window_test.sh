@@ -3,52 +3,25 @@
 # Usage: window_test.sh WOBBLER-BINARY   (working directory: where data/ is; starts its own Xvfb)
 set -uo pipefail
 
+. "$(dirname "$0")/support/gamescript.sh"
 game=$(realpath "$1")
+preload=$(game_preload "$game")
 wmdelete=${WOBBLER_WMDELETE:-$(dirname "$game")/tests/wmdelete}
 here=$PWD
-
-. "$(dirname "$0")/support/gamepreload.sh"
-preload=$(game_preload "$game")
-unset SDL_VIDEODRIVER
-
-tmp=$(mktemp -d)
-pid=
-xvfb_pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-. "$(dirname "$0")/support/owndisplay.sh"
-own_display "$tmp" || { echo "window_test: $own_display_error"; exit 1; }
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+script_setup window_test
 
 # Waits for the game's window (it may be a new one after a resize); sets win.
 find_window() {
-  win=
-  for _ in $(seq 1 300); do
-    win=$(xdotool search --onlyvisible --name '^Wobbler adventure$' 2>/dev/null | tail -n 1)
-    [ -n "$win" ] && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_window "$game_pid" && return 0
   fail "no window titled \"Wobbler adventure\" appeared"
-  cat "$tmp/err"
+  cat "$work/err"
   return 1
 }
 
-# Starts the game in directory $1 and waits for its window; sets pid and win.
+# Starts the game in directory $1 and waits for its window; sets game_pid and win.
 start_game() {
-  (cd "$1" && LD_PRELOAD=$preload exec "$game") >"$tmp/out" 2>"$tmp/err" &
-  pid=$!
+  (cd "$1" && LD_PRELOAD=$preload exec "$game") >"$work/out" 2>"$work/err" &
+  game_pid=$!
   find_window
 }
 
@@ -65,30 +38,19 @@ resize_to() {
 
 # Waits for the game to end by itself; sets status (124 when it had to be killed).
 wait_game() {
-  for _ in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    wait "$pid"
-    status=124
-  else
-    wait "$pid"
-    status=$?
-  fi
-  pid=
+  wait_end "$game_pid"
+  game_pid=
 }
 
 # Checks a normal end: "Closing game" on standard output and status 0.
 expect_clean_end() {
   wait_game
-  if [ "$status" -eq 0 ] && grep -qx 'Closing game' "$tmp/out"; then
+  if [ "$status" -eq 0 ] && grep -qx 'Closing game' "$work/out"; then
     pass "$1 ends the game with \"Closing game\" and status 0"
   else
     fail "$1: status $status, standard output:"
-    tail -n 5 "$tmp/out"
-    tail -n 20 "$tmp/err"
+    tail -n 5 "$work/out"
+    tail -n 20 "$work/err"
   fi
 }
 
@@ -125,8 +87,8 @@ fi
 
 # 2. The window manager's close request (WM_DELETE_WINDOW); a missing icon
 #    file leaves the window without an icon.
-mkdir -p "$tmp/bare/data"
-if start_game "$tmp/bare"; then
+mkdir -p "$work/bare/data"
+if start_game "$work/bare"; then
   if xprop -id "$win" _NET_WM_ICON | grep -q 'not found'; then
     pass "no icon without data/wobbler.bmp"
   else
@@ -137,10 +99,10 @@ if start_game "$tmp/bare"; then
 fi
 
 # 3. The icon: a 32 x 32, 16-colour BMP beside the game becomes the window's icon.
-mkdir -p "$tmp/icon/data"
+mkdir -p "$work/icon/data"
 convert -size 32x32 xc:navy -fill gold -draw 'circle 16,16 16,5' -colors 16 -type Palette \
-  "BMP3:$tmp/icon/data/wobbler.bmp"
-if start_game "$tmp/icon"; then
+  "BMP3:$work/icon/data/wobbler.bmp"
+if start_game "$work/icon"; then
   if xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (32 x 32)'; then
     pass "data/wobbler.bmp is the window's icon"
   else
@@ -153,26 +115,26 @@ fi
 # 4. A resize keeps every texture and glyph: the picture at the new size is
 #    drawn, and back at the first size it is the picture of before.
 if start_game "$here"; then
-  drawn_shot "$tmp/before.png"
+  drawn_shot "$work/before.png"
   first=$win
   resize_to 800 600
-  drawn_shot "$tmp/small.png"
+  drawn_shot "$work/small.png"
   resize_to 1024 768
-  drawn_shot "$tmp/after.png"
+  drawn_shot "$work/after.png"
   # Opening the mode again at the same depth keeps the window and its context.
   [ "$win" = "$first" ] && pass "the resized window is the same window" ||
     fail "the resize replaced the window ($first, now $win)"
 
-  size=$(identify -format '%wx%h' "$tmp/small.png")
-  scene_before=$(band_colours "$tmp/before.png" 0 600)
-  scene_small=$(band_colours "$tmp/small.png" 0 600)
-  text_before=$(band_colours "$tmp/before.png" 618 768)
-  text_small=$(band_colours "$tmp/small.png" 618 768)
-  text_after=$(band_colours "$tmp/after.png" 618 768)
+  size=$(identify -format '%wx%h' "$work/small.png")
+  scene_before=$(band_colours "$work/before.png" 0 600)
+  scene_small=$(band_colours "$work/small.png" 0 600)
+  text_before=$(band_colours "$work/before.png" 618 768)
+  text_small=$(band_colours "$work/small.png" 618 768)
+  text_after=$(band_colours "$work/after.png" 618 768)
   # Changed pixels of the scene between the two full-size pictures (the panel
   # changes by itself when the intro text runs out).
-  changed=$(compare -metric AE -fuzz 3% "$tmp/before.png[1024x600+0+0]" \
-    "$tmp/after.png[1024x600+0+0]" null: 2>&1)
+  changed=$(compare -metric AE -fuzz 3% "$work/before.png[1024x600+0+0]" \
+    "$work/after.png[1024x600+0+0]" null: 2>&1)
   changed=$(awk '{ printf "%d", $1 }' <<<"$changed")
   echo "resize: scene colours $scene_before, then $scene_small at $size;" \
     "panel colours $text_before, $text_small, $text_after; $changed scene pixels changed"
@@ -189,21 +151,21 @@ if start_game "$here"; then
   else
     pass "a resize keeps the picture"
   fi
-  cp "$tmp"/{before,small,after}.png "${WINDOW_TEST_SHOTS:-$tmp}/" 2>/dev/null
-  if kill -0 "$pid" 2>/dev/null; then
+  cp "$work"/{before,small,after}.png "${WINDOW_TEST_SHOTS:-$work}/" 2>/dev/null
+  if kill -0 "$game_pid" 2>/dev/null; then
     xdotool key --window "$win" Escape
     expect_clean_end "Escape after the resizes"
   else
     fail "the game died during the resize"
     wait_game
-    tail -n 20 "$tmp/err"
+    tail -n 20 "$work/err"
   fi
 fi
 
 # 5. Activation: with the pointer out of the window the game stands still (no
 #    update step runs, so a held walk key prints nothing), and back in it
 #    catches up every missed millisecond at once.
-lines() { wc -l <"$tmp/out"; }
+lines() { wc -l <"$work/out"; }
 # Waits (up to 10 s) until two counts half a second apart agree; prints the count.
 settled_lines() {
   local before now
@@ -262,22 +224,21 @@ no_display() {
   local what=$1
   shift
   local started=$SECONDS
-  env "$@" LD_PRELOAD="$preload" timeout 20 "$game" >"$tmp/out" 2>"$tmp/err"
+  env "$@" LD_PRELOAD="$preload" timeout 20 "$game" >"$work/out" 2>"$work/err"
   status=$?
   local took=$((SECONDS - started))
   local line
-  line=$(grep -m 1 '^Video initialization failed: ' "$tmp/err")
+  line=$(grep -m 1 '^Video initialization failed: ' "$work/err")
   if [ "$status" -eq 1 ] && [ -n "$line" ] && [ "$took" -le 10 ] &&
-    grep -qx 'Closing game' "$tmp/out"; then
+    grep -qx 'Closing game' "$work/out"; then
     pass "$what: \"$line\", status 1 after ${took} s"
   else
     fail "$what: status $status after ${took} s (124: still running after 20 s)"
-    cat "$tmp/out" "$tmp/err"
+    cat "$work/out" "$work/err"
   fi
 }
 no_display "DISPLAY $none names a display with no server" DISPLAY="$none"
 no_display "no DISPLAY at all" -u DISPLAY
 no_display "no DISPLAY, the x11 driver asked for" -u DISPLAY SDL_VIDEODRIVER=x11
 
-echo "window_test: $failures failure(s)"
-[ "$failures" -eq 0 ]
+finish

@@ -12,34 +12,12 @@ seconds=${2:-10}
 [ -x "$bin" ] || { echo "idle-cpu: $bin is not a program" >&2; exit 1; }
 [ -d data ] || { echo "idle-cpu: no data/ in $(pwd)" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "idle-cpu: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+. "$(dirname "$0")/../tests/support/gamescript.sh"
+script_setup idle-cpu stop
 
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$bin" >/dev/null 2>"$work/err" &
 game_pid=$!
-win=
-for _ in $(seq 300); do
-  win=$(xdotool search --name '^Wobbler adventure$' 2>/dev/null | head -n 1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "idle-cpu: no game window" >&2; cat "$work/err" >&2; exit 1; }
+wait_window "$game_pid" || fail "no game window"
 
 # cpu time of the game in clock ticks: utime + stime, fields 14 and 15
 ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }

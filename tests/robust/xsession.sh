@@ -12,18 +12,16 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(realpath "$xs_here/../lsan.supp"):print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-# Starts Xvfb on a free display; 1 when it does not come up.
+. "$xs_here/../support/owndisplay.sh"
+
+# Starts Xvfb on a free display (sets xs_display, and xs_xvfb for xs_stop); 1 when it does not
+# come up, with the reason in own_display_error.
 xs_start_display() {
-  local rundir=$1
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$rundir/display" \
-    2>"$rundir/xvfb" &
-  xs_xvfb=$!
-  for _ in $(seq 1 100); do
-    [ -s "$rundir/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$rundir/display" ] || return 1
-  xs_display=":$(head -n 1 "$rundir/display")"
+  local started=0
+  start_xvfb "$1" -noreset || started=1
+  xs_xvfb=$xvfb_pid
+  xs_display=$xvfb_display
+  return "$started"
 }
 
 # Starts the game in DIR on its display and waits up to 20 s for its window.
@@ -32,7 +30,7 @@ xs_start() {
   local dir=$1 rundir=$2
   xs_pid= xs_win= xs_why=
   if ! xs_start_display "$rundir"; then
-    xs_why="Xvfb did not start: $(tail -n 1 "$rundir/xvfb")"
+    xs_why=$own_display_error
     return 1
   fi
   local load=$preload stdbuf=/usr/libexec/coreutils/libstdbuf.so

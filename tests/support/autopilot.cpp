@@ -19,6 +19,7 @@
 #include "scenes.h"
 #include "speech.h"
 #include "streams.h"
+#include "walkgrid.h"
 
 namespace autopilot {
 
@@ -27,7 +28,7 @@ int32_t gameClock = 0;
 // One pass of the main loop: the update up to the new tick, then the frame.
 void frame(int32_t ms) {
     gameClock += ms;
-    QuietStdout quiet;
+    QuietStream quiet;
     calculatePhysicsAt(gameClock);
     drawGLScene();
 }
@@ -103,7 +104,7 @@ void releaseKeys() {
 
 // The verbs print the ids of the items they add.
 void pressVerb(SDLKey sym) {
-    QuietStdout quiet;
+    QuietStream quiet;
     keyDown(sym);
     keyUp(sym);
 }
@@ -128,32 +129,10 @@ bool names(const Hotspot &spot, Point p, double margin) {
 
 // ---------------------------------------------------------------- the route planner
 
-struct Outline {
-    const float *x, *y;
-    int32_t n;
-};
-
-// The outline that bounds each scene's walk area (scenes 3 and 5 have none).
-Outline outlineOf(int32_t scene) {
-    switch (scene) {
-        case sceneHouse:
-            return {taloXCrd.data(), taloYCrd.data(), taloCrdCount};
-        case sceneBeach:
-            return {beachXCrd.data(), beachYCrd.data(), beachCrdCount};
-        case sceneBank:
-            return {bankXCrd.data(), bankYCrd.data(), bankCrdCount};
-        case sceneIsland:
-            return {landXCrd.data(), landYCrd.data(), landCrdCount};
-        default:
-            return {nullptr, nullptr, 0};
-    }
-}
-
 bool allowedIn(int32_t scene, Point p) {
     const int32_t saved = map;
     map = scene;
-    float x = float(p.x), y = float(p.y);
-    const bool ok = mapPnpoly(&x, &y) != 0;
+    const bool ok = standAllowed(float(p.x), float(p.y));
     map = saved;
     return ok;
 }
@@ -161,22 +140,16 @@ bool allowedIn(int32_t scene, Point p) {
 WalkGrid buildGrid(int32_t scene) {
     WalkGrid grid;
     grid.scene = scene;
-    const Outline outline = outlineOf(scene);
-    if (outline.n == 0) return grid;
-    // The outline is in the scene's frame, the negation of the placement frame.
-    double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
-    for (int32_t v = 0; v < outline.n; v++) {
-        minX = std::min(minX, -double(outline.x[v]));
-        maxX = std::max(maxX, -double(outline.x[v]));
-        minY = std::min(minY, -double(outline.y[v]));
-        maxY = std::max(maxY, -double(outline.y[v]));
-    }
+    const SceneOutline outline = sceneOutline(scene);
+    if (outline.count == 0) return grid;
+    const PlacementBounds bounds = placementBounds(outline);
+    const double minX = bounds.lowX, maxX = bounds.highX, minY = bounds.lowY, maxY = bounds.highY;
     grid.x0 = std::floor(minX) - 1.0;
     grid.y0 = std::floor(minY) - 1.0;
     grid.nx = int((maxX - grid.x0) / cellSize) + 12;
     grid.ny = int((maxY - grid.y0) / cellSize) + 12;
     grid.room.assign(size_t(grid.nx) * grid.ny, refused);
-    QuietStdout quiet;
+    QuietStream quiet;
     for (int c = 0; c < grid.nx * grid.ny; c++)
         if (allowedIn(scene, grid.centre(c))) grid.room[c] = allowed;
     for (int j = 1; j + 1 < grid.ny; j++)
@@ -369,7 +342,7 @@ bool waitForIdle(int32_t limitMs) {
 
 // Any route at all starts from a spot the walk area allows.
 bool heroCanMove() {
-    QuietStdout quiet;
+    QuietStream quiet;
     return allowedIn(map, heroAt());
 }
 

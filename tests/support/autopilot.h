@@ -48,6 +48,9 @@ std::string where();
 
 // ---------------------------------------------------------------- the keys
 
+// A key as SDL hands it to the game, pressed or released: the symbol alone.
+void keyDown(SDLKey sym);
+void keyUp(SDLKey sym);
 void releaseKeys();
 // Presses and releases a verb key; the verbs print the ids of the items they add.
 void pressVerb(SDLKey sym);

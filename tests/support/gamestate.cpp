@@ -2,7 +2,9 @@
 #include <cstring>
 
 #include "actions.h"
+#include "autopilot.h"
 #include "game.h"
+#include "hud.h"
 #include "inventory.h"
 #include "physics.h"
 #include "renderer.h"
@@ -28,6 +30,8 @@ void resetGameState() {
     inventoryMode = 0;
 
     lastTick = 0;
+    autopilot::gameClock = 0;  // the tick the tests hand to the update
+    resetFrameCounter();
     rotateActor = 0;
     moveForward = 0;
     backwardMoving = 0;

@@ -11,29 +11,10 @@
 #include <cstdio>
 #include <string>
 
-// The update prints the hero's position on every walking step and the frame
-// counter its rate; the test's own output must stay readable, so fd 1 goes to
-// /dev/null while the game runs (and only then: GoogleTest reports on it).
-class QuietStdout {
-public:
-    QuietStdout() {
-        fflush(stdout);
-        saved = dup(1);
-        const int sink = open("/dev/null", O_WRONLY);
-        dup2(sink, 1);
-        close(sink);
-    }
-    ~QuietStdout() {
-        fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
-    }
-    QuietStdout(const QuietStdout &) = delete;
-    QuietStdout &operator=(const QuietStdout &) = delete;
+#include "quietstream.h"
 
-private:
-    int saved;
-};
+// Output muted: QuietStream (quietstream.h), while the game runs and only then, since GoogleTest
+// reports on fd 1.
 
 // Everything written to standard error while the game is played, for the
 // check that it stays empty. A sanitizer's report of a crash would land here

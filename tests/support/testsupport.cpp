@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+
+#include "lsansuppressions.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -32,6 +35,17 @@ bool openGLWindow(int width, int height) {
 
 namespace {
 
+// A fresh folder under the temporary folder (TMPDIR, or /tmp); empty when none could be made.
+std::filesystem::path makeTempFolder(const char *who, const char *kind) {
+    const char *dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/wobbler-" + kind + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        ADD_FAILURE() << who << ": cannot make a folder from " << pattern;
+        return {};
+    }
+    return pattern;
+}
+
 // The running test's folder for what it writes; made when first asked for,
 // deleted with everything in it when the test ends.
 std::filesystem::path testFolder;
@@ -55,15 +69,8 @@ const bool hygieneListening = [] {
 }  // namespace
 
 std::string fixturePath(const std::string &name) {
-    if (testFolder.empty()) {
-        const char *dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/wobbler-test-XXXXXX";
-        if (!mkdtemp(pattern.data())) {
-            ADD_FAILURE() << "fixturePath: cannot make a folder from " << pattern;
-            return name;
-        }
-        testFolder = pattern;
-    }
+    if (testFolder.empty()) testFolder = makeTempFolder("fixturePath", "test");
+    if (testFolder.empty()) return name;
     return (testFolder / name).string();
 }
 
@@ -72,6 +79,13 @@ std::string writeFixture(const std::string &name, const std::string &contents) {
     std::ofstream out(path, std::ios::binary);
     out << contents;
     return path;
+}
+
+std::string readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 std::string sourceDir() {
@@ -134,6 +148,17 @@ std::string constantWav(uint32_t frames, int16_t level) {
     return wav;
 }
 
+std::string tgaHeader(int width, int height, int depth) {
+    std::string header(18, '\0');
+    header[2] = depth == 8 ? 3 : 2;
+    header[12] = static_cast<char>(width & 0xff);
+    header[13] = static_cast<char>((width >> 8) & 0xff);
+    header[14] = static_cast<char>(height & 0xff);
+    header[15] = static_cast<char>((height >> 8) & 0xff);
+    header[16] = static_cast<char>(depth);
+    return header;
+}
+
 void useOverlayProjection() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -142,13 +167,27 @@ void useOverlayProjection() {
     glLoadIdentity();
 }
 
+std::array<float, 16> modelview() {
+    std::array<float, 16> m{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    return m;
+}
+
+void useOverlayState() {
+    glViewport(0, 0, 1024, 768);
+    useOverlayProjection();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
 ScratchDir::ScratchDir() {
-    char pattern[] = "/tmp/wobbler-scratch-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        ADD_FAILURE() << "ScratchDir: cannot make a folder from " << pattern;
-        return;
-    }
-    root_ = pattern;
+    root_ = makeTempFolder("ScratchDir", "scratch");
+    if (root_.empty()) return;
     std::filesystem::create_directory(root_ / "data");
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(root_);
@@ -168,10 +207,10 @@ void ScratchDir::remove(const std::string &name) const {
     std::filesystem::remove(root_ / name);
 }
 
-// Leaks inside the system libraries (X11, Mesa, SDL, D-Bus) are not ours to fix.
+// Leaks inside the system libraries (X11, Mesa, SDL, D-Bus): tests/lsan.supp says why each
+// is let pass.
 extern "C" const char *__lsan_default_suppressions() {
-    return "leak:libX11\nleak:libxcb\nleak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:libLLVM\n"
-           "leak:_dri.so\nleak:libSDL\nleak:libdbus-1.so\nleak:libasound\nleak:libpulse\n";
+    return lsanSuppressions;
 }
 
 // At exit, LeakSanitizer's stop-the-world pass over a process with GL and SDL

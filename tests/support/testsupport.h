@@ -1,6 +1,7 @@
 // testsupport.h -- shared test fixtures: a real GL window, fixture files, captured output
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -10,8 +11,9 @@
 // game does; fails the calling test when no context can be had.
 bool openGLWindow(int width = 1024, int height = 768);
 
-// Puts every game global back to the value it has when the program starts
-// (no GL, sound or memory is released: their owners do that). Runs before
+// Puts every game global back to the value it has when the program starts, the
+// frame counter and the tests' own game clock too (no GL, sound or memory is
+// released: their owners do that). Runs before
 // every test of every test program, so the cases pass in any order and all
 // in one process; a test that plays through several starts may call it itself.
 void resetGameState();
@@ -21,6 +23,9 @@ void resetGameState();
 std::string fixturePath(const std::string &name);
 // Writes contents to a fresh file under the test's temporary folder and returns its path.
 std::string writeFixture(const std::string &name, const std::string &contents);
+
+// The whole of a file, byte for byte; empty when it cannot be read.
+std::string readFile(const std::string &path);
 
 // The repository root, where data/ lives.
 std::string sourceDir();
@@ -44,9 +49,27 @@ void expectNoLeaks();
 // signed 16-bit), every sample `level`, so the mixer plays it back unchanged.
 std::string constantWav(uint32_t frames, int16_t level);
 
+// The 18-byte header of an uncompressed TGA (true colour, grey at depth 8) of that size and
+// depth, with the usual bottom-left origin; the pixels follow it.
+std::string tgaHeader(int width, int height, int depth);
+
 // Sets the overlay's projection: x 0 to 1024 to the right, y 0 to 768 downwards,
 // with the modelview matrix selected and reset.
 void useOverlayProjection();
+
+// The current modelview matrix, column by column as GL holds it.
+std::array<float, 16> modelview();
+
+// The overlay's state, as the HUD draws text: the overlay projection on a
+// 1024 x 768 viewport, texturing on and modulated, lighting and depth off,
+// back faces (counter-clockwise fronts) still culled. The colours are the caller's.
+void useOverlayState();
+
+// The game's own start-up in a real 1024 x 768 window, from the shipped data/:
+// outlines, models and textures, the projection of a 1024 x 768 window. Fails
+// the calling test (call it in ASSERT_NO_FATAL_FAILURE) when the hero or the
+// box did not load.
+void startShippedGame();
 
 // A throw-away working directory holding an empty data/: the game reads every
 // asset relative to the working directory. The old one comes back at the end.

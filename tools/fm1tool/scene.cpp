@@ -1,14 +1,12 @@
 // scene.cpp -- checks a scene's walk area against its entry and hotspots with the game's own
 // rules, and tells how far the hero walks to each hotspot
 #include <SDL/SDL.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -19,86 +17,27 @@
 #include "game.h"
 #include "physics.h"
 #include "polygonpoint.h"
+#include "quietstream.h"
 #include "renderer.h"
 #include "scenes.h"
+#include "walkgrid.h"
+
+// mapPnpoly prints the mirrored position on every call, and the searches make many thousands
+// (walkFrom silences its own); the beach's arrival sound reports on standard error that the
+// tool opened no sound device. QuietStream keeps both off the report.
 
 namespace {
 
-// The walk is searched on a grid anchored at the entry, as the data tests search it; the hero
-// himself moves 0.01 per step, so the grid only stands in for him at a coarser grain.
+// The walk is searched on a grid anchored at the entry, as the data tests search it.
 constexpr float gridStep = 0.25f;
 constexpr int gridReach = 200;  // cells each way from the entry
 
-using Cell = std::pair<int, int>;
-
-struct Grid {
-    float originX, originY;
-    float x(Cell c) const { return originX + gridStep * float(c.first); }
-    float y(Cell c) const { return originY + gridStep * float(c.second); }
-};
-
-// mapPnpoly prints the mirrored position on every call, and the searches make many thousands;
-// the beach's arrival sound reports on standard error that the tool opened no sound device.
-struct Quiet {
-    int stream, saved = -1;
-    explicit Quiet(int fd = STDOUT_FILENO) : stream(fd) {
-        fflush(stdout);
-        fflush(stderr);
-        saved = dup(stream);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, stream);
-            close(null);
-        }
-    }
-    ~Quiet() {
-        fflush(stdout);
-        fflush(stderr);
-        if (saved >= 0) {
-            dup2(saved, stream);
-            close(saved);
-        }
-    }
-    Quiet(const Quiet &) = delete;
-    Quiet &operator=(const Quiet &) = delete;
-};
-
-bool allowed(float x, float y) {
-    float cx = x, cy = y;
-    return mapPnpoly(&cx, &cy) == 1;
-}
-
-// The hotspot the game names with the hero at (x, y): its own first-within-reach rule.
-int32_t hotspotAt(float x, float y) {
-    Wobbleri.parts[0].x = x;
-    Wobbleri.parts[0].y = y;
-    drawNameAndCheckObject();
-    return closeObject;
-}
-
-// Every cell reachable from start, with its walk length in cells.
-std::map<Cell, int> walkFrom(const Grid &grid, Cell start) {
-    std::map<Cell, int> seen;
-    Quiet quiet;
-    if (!allowed(grid.x(start), grid.y(start))) return seen;
-    std::deque<Cell> open{start};
-    seen[start] = 0;
-    while (!open.empty()) {
-        const Cell c = open.front();
-        open.pop_front();
-        for (const Cell &d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
-            const Cell n{c.first + d.first, c.second + d.second};
-            if (std::abs(n.first) > gridReach || std::abs(n.second) > gridReach) continue;
-            if (seen.count(n) || !allowed(grid.x(n), grid.y(n))) continue;
-            seen[n] = seen[c] + 1;
-            open.push_back(n);
-        }
-    }
-    return seen;
+WalkGrid gridAt(float x, float y) {
+    return {x, y, gridStep, gridReach};
 }
 
 // Every hotspot the game names anywhere on the grid, walkable or not: the scene's hotspots.
-std::set<int32_t> hotspotsOfScene(const Grid &grid) {
+std::set<int32_t> hotspotsOfScene(const WalkGrid &grid) {
     std::set<int32_t> ids;
     for (int i = -gridReach; i <= gridReach; i += 2)
         for (int j = -gridReach; j <= gridReach; j += 2) {
@@ -116,13 +55,13 @@ std::string point(float x, float y) {
 
 // Reports the walk from one entry: its extent and how far each hotspot lies. Returns the
 // number of the scene's hotspots that cannot be reached.
-int reportWalk(const Grid &grid, const std::map<Cell, int> &walk, const std::set<int32_t> &ids,
-               const char *from) {
+int reportWalk(const WalkGrid &grid, const std::map<GridCell, int> &walk,
+               const std::set<int32_t> &ids, const char *from) {
     float lowX = INFINITY, highX = -INFINITY, lowY = INFINITY, highY = -INFINITY;
     struct Reach {
         int spots = 0;
         int steps = -1;
-        Cell first{};
+        GridCell first{};
     };
     std::map<int32_t, Reach> reach;
     for (const auto &[cell, steps] : walk) {
@@ -169,16 +108,16 @@ constexpr SceneName sceneNames[] = {{"house", sceneHouse, "data/talo.crd and dat
 
 // The house: no spot inside the box's outline may be allowed, and the box must be nameable
 // from more than one side.
-int checkBox(const Grid &grid, const std::map<Cell, int> &walk) {
+int checkBox(const WalkGrid &grid, const std::map<GridCell, int> &walk) {
     int inside = 0, allowedInside = 0;
     {
-        Quiet quiet;
+        QuietStream quiet;
         for (int i = -gridReach; i <= gridReach; ++i)
             for (int j = -gridReach; j <= gridReach; ++j) {
                 const float x = grid.x({i, j}), y = grid.y({i, j});
                 if (!pnpoly(boxCrdCount, boxXCrd.data(), boxYCrd.data(), -x, -y)) continue;
                 ++inside;
-                if (allowed(x, y)) ++allowedInside;
+                if (standAllowed(x, y)) ++allowedInside;
             }
     }
     std::set<int> sides;
@@ -201,15 +140,12 @@ int checkBox(const Grid &grid, const std::map<Cell, int> &walk) {
 // The island is entered wherever the hero stood when he talked to the charterer on the beach.
 int checkIsland() {
     {
-        Quiet quiet(STDERR_FILENO);
+        QuietStream quiet(STDERR_FILENO);
         switchMap(sceneBeach);
     }
-    const Grid grid{Wobbleri.parts[0].x, Wobbleri.parts[0].y};
-    const std::map<Cell, int> beach = walkFrom(grid, {0, 0});
-    std::vector<Cell> talkSpots;
-    for (const auto &entry : beach)
-        if (hotspotAt(grid.x(entry.first), grid.y(entry.first)) == 4)
-            talkSpots.push_back(entry.first);
+    const WalkGrid grid = gridAt(Wobbleri.parts[0].x, Wobbleri.parts[0].y);
+    const std::map<GridCell, int> beach = walkFrom(grid, {{0, 0}});
+    const std::vector<GridCell> talkSpots = cellsNaming(grid, beach, 4);
     map = sceneIsland;
     const std::set<int32_t> ids = hotspotsOfScene(grid);
     printf(
@@ -220,12 +156,12 @@ int checkIsland() {
         printf("  PROBLEM: the charterer cannot be talked to on the beach\n");
         return 1;
     }
-    std::set<Cell> done;
+    std::set<GridCell> done;
     int refused = 0, cutOff = 0;
-    std::map<Cell, int> widest;
-    for (const Cell &spot : talkSpots) {
+    std::map<GridCell, int> widest;
+    for (const GridCell &spot : talkSpots) {
         if (done.count(spot)) continue;
-        const std::map<Cell, int> walk = walkFrom(grid, spot);
+        const std::map<GridCell, int> walk = walkFrom(grid, {spot});
         if (walk.empty()) {
             ++refused;
             continue;
@@ -272,7 +208,7 @@ int checkScene(const std::string &name) {
         return 1;
     }
     {
-        Quiet quiet;
+        QuietStream quiet;
         initGame();
         initGL();
     }
@@ -286,21 +222,21 @@ int checkScene(const std::string &name) {
         problems = checkIsland();
     } else {
         {
-            Quiet quiet(STDERR_FILENO);
+            QuietStream quiet(STDERR_FILENO);
             switchMap(scene->id);
         }
         const float entryX = Wobbleri.parts[0].x, entryY = Wobbleri.parts[0].y;
-        const Grid grid{entryX, entryY};
+        const WalkGrid grid = gridAt(entryX, entryY);
         const std::set<int32_t> ids = hotspotsOfScene(grid);
         bool entryAllowed;
         {
-            Quiet quiet;
-            entryAllowed = allowed(entryX, entryY);
+            QuietStream quiet;
+            entryAllowed = standAllowed(entryX, entryY);
         }
         printf("scene %s (map %d): outline %s\n", scene->name, scene->id, scene->outline);
         printf("  entry %s: %s\n", point(entryX, entryY).c_str(),
                entryAllowed ? "allowed" : "REFUSED");
-        const std::map<Cell, int> walk = walkFrom(grid, {0, 0});
+        const std::map<GridCell, int> walk = walkFrom(grid, {{0, 0}});
         const int unreachable = reportWalk(grid, walk, ids, "the entry");
         if (!entryAllowed) printf("  PROBLEM: the hero may not stand where he enters\n");
         if (unreachable) printf("  PROBLEM: %d hotspots cannot be reached\n", unreachable);

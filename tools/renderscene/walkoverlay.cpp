@@ -9,8 +9,6 @@
 #include "walkoverlay.h"
 
 #include <GL/gl.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,8 +18,10 @@
 
 #include "actions.h"
 #include "physics.h"
+#include "quietstream.h"
 #include "renderer.h"
 #include "scenes.h"
+#include "walkgrid.h"
 
 namespace {
 
@@ -60,52 +60,6 @@ std::array<HotspotMark, 8> hotspotMarks() {
              {sceneIsland, -0.0f, 4.76f, paintBandA}}};
 }
 
-// mapPnpoly prints a line per call: standard output goes to /dev/null meanwhile.
-class QuietStdout {
-public:
-    QuietStdout() {
-        std::fflush(stdout);
-        saved_ = dup(1);
-        const int sink = open("/dev/null", O_WRONLY);
-        dup2(sink, 1);
-        close(sink);
-    }
-    ~QuietStdout() {
-        std::fflush(stdout);
-        dup2(saved_, 1);
-        close(saved_);
-    }
-    QuietStdout(const QuietStdout &) = delete;
-    QuietStdout &operator=(const QuietStdout &) = delete;
-
-private:
-    int saved_;
-};
-
-// The outline of the current scene, in the walk-area frame.
-struct Outline {
-    const float *x, *y;
-    int32_t count;
-};
-bool sceneOutline(int32_t scene, Outline &out) {
-    switch (scene) {
-        case sceneHouse:
-            out = {taloXCrd.data(), taloYCrd.data(), taloCrdCount};
-            return true;
-        case sceneBeach:
-            out = {beachXCrd.data(), beachYCrd.data(), beachCrdCount};
-            return true;
-        case sceneBank:
-            out = {bankXCrd.data(), bankYCrd.data(), bankCrdCount};
-            return true;
-        case sceneIsland:
-            out = {landXCrd.data(), landYCrd.data(), landCrdCount};
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Each sample: -2 refused, -1 allowed with nothing named, else the hotspot named there.
 struct FloorSamples {
     int nx = 0, ny = 0;
@@ -117,32 +71,22 @@ struct FloorSamples {
     }
 };
 
-FloorSamples sampleFloor(const Outline &outline) {
-    // The outline is in the walk frame, the hero's placement is its negation.
-    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
-    for (int32_t k = 0; k < outline.count; ++k) {
-        lo[0] = std::min(lo[0], -outline.x[k]);
-        hi[0] = std::max(hi[0], -outline.x[k]);
-        lo[1] = std::min(lo[1], -outline.y[k]);
-        hi[1] = std::max(hi[1], -outline.y[k]);
-    }
+FloorSamples sampleFloor(const SceneOutline &outline) {
+    const PlacementBounds b = placementBounds(outline);
     FloorSamples s;
-    s.x0 = std::floor(lo[0]) - 1.0f;
-    s.y0 = std::floor(lo[1]) - 1.0f;
-    s.nx = int((hi[0] + 1.0f - s.x0) / sampleStep) + 2;
-    s.ny = int((hi[1] + 1.0f - s.y0) / sampleStep) + 2;
+    s.x0 = std::floor(b.lowX) - 1.0f;
+    s.y0 = std::floor(b.lowY) - 1.0f;
+    s.nx = int((b.highX + 1.0f - s.x0) / sampleStep) + 2;
+    s.ny = int((b.highY + 1.0f - s.y0) / sampleStep) + 2;
     s.cells.assign(size_t(s.nx) * size_t(s.ny), -2);
     const float heroX = Wobbleri.parts[0].x, heroY = Wobbleri.parts[0].y;
     const int32_t named = closeObject;
-    QuietStdout quiet;
+    QuietStream quiet;  // mapPnpoly prints a line per call
     for (int j = 0; j < s.ny; ++j)
         for (int i = 0; i < s.nx; ++i) {
-            float x = s.x0 + sampleStep * float(i), y = s.y0 + sampleStep * float(j);
-            if (!mapPnpoly(&x, &y)) continue;
-            Wobbleri.parts[0].x = x;
-            Wobbleri.parts[0].y = y;
-            drawNameAndCheckObject();
-            s.cells[size_t(j) * size_t(s.nx) + size_t(i)] = int8_t(closeObject);
+            const float x = s.x0 + sampleStep * float(i), y = s.y0 + sampleStep * float(j);
+            if (!standAllowed(x, y)) continue;
+            s.cells[size_t(j) * size_t(s.nx) + size_t(i)] = int8_t(hotspotAt(x, y));
         }
     Wobbleri.parts[0].x = heroX;
     Wobbleri.parts[0].y = heroY;
@@ -266,8 +210,8 @@ void drawOverlayFrame(OverlayModel &overlay, std::vector<unsigned char> &rgb,
 
 void paintWalkOverlay(int32_t scene, std::vector<unsigned char> &rgb,
                       const std::vector<float> &depth) {
-    Outline outline{};
-    if (!sceneOutline(scene, outline) || Wobbleri.partCount == 0) return;
+    const SceneOutline outline = sceneOutline(scene);
+    if (outline.count == 0 || Wobbleri.partCount == 0) return;
     const FloorSamples samples = sampleFloor(outline);
     OverlayModel overlay = buildOverlay(samples, scene);
     std::vector<unsigned char> overRgb;
