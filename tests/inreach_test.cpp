@@ -9,6 +9,7 @@
 
 #include "actions.h"
 #include "fontengine.h"
+#include "frame.h"
 #include "hud.h"
 #include "input.h"
 #include "inventory.h"
@@ -47,7 +48,7 @@ protected:
         ASSERT_TRUE(openGLWindow());
         fixtureGLState();
         solidTexture(5, 255, 255, 255);
-        BuildFont();
+        BuildFont(textureObjects[fontSlot]);
         Wobbleri = fixtureCube(0.2f);
         Box = fixtureCube(0.2f);
         Box.parts[0].x = -14.0f;

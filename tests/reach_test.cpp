@@ -13,6 +13,7 @@
 
 #include "actions.h"
 #include "game.h"
+#include "hotspots.h"
 #include "physics.h"
 #include "renderer.h"
 #include "scenes.h"

@@ -23,7 +23,7 @@ void startVerb(int32_t verb) {
 
 // Releasing any arrow ends the waddle so the hero stands upright.
 void endWaddle() {
-    if (Wobbleri.parts != nullptr && Wobbleri.partCount > 0) Wobbleri.parts[0].rotY = 0.0f;
+    if (ModelPart *hero = heroPart()) hero->rotY = 0.0f;
 }
 
 struct KeyBinding {
@@ -43,44 +43,44 @@ constexpr std::array<KeyBinding, 11> keyTable = {{
     {SDLK_u, +[] { startVerb(verbUse); }, nullptr},
     {SDLK_UP,
      +[] {
-         if (inventoryMode == 0) moveForward = 1;
+         if (inventoryMode == 0) moveForward = walkForward;
      },
      +[] {
          endWaddle();
-         moveForward = 0;
+         moveForward = walkNone;
      }},
     {SDLK_DOWN,
      +[] {
-         if (inventoryMode == 0) moveForward = 2;
+         if (inventoryMode == 0) moveForward = walkBackward;
      },
      +[] {
-         moveForward = 0;
+         moveForward = walkNone;
          endWaddle();
          backwardMoving = 0;
      }},
     {SDLK_RIGHT,
      +[] {
          if (inventoryMode == 0) {
-             rotateActor = 2;
+             rotateActor = turnRight;
          } else {
              switchSelectedItem(1);
          }
      },
      +[] {
          endWaddle();
-         rotateActor = 0;
+         rotateActor = turnNone;
      }},
     {SDLK_LEFT,
      +[] {
          if (inventoryMode == 0) {
-             rotateActor = 1;
+             rotateActor = turnLeft;
          } else {
              switchSelectedItem(-1);
          }
      },
      +[] {
          endWaddle();
-         rotateActor = 0;
+         rotateActor = turnNone;
      }},
     {SDLK_F1, +[] { SDL_WM_ToggleFullScreen(surface); }, nullptr},
 }};

@@ -3,6 +3,7 @@
 
 #include "actions.h"
 #include "game.h"
+#include "hotspots.h"
 #include "inventory.h"
 #include "physics.h"
 #include "renderer.h"
@@ -10,6 +11,7 @@
 #include "sound.h"
 #include "speech.h"
 #include "testsupport.h"
+#include "walkareas.h"
 
 void resetGameState() {
     done = 0;

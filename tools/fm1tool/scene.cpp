@@ -17,10 +17,12 @@
 #include "actions.h"
 #include "fm1tool.h"
 #include "game.h"
+#include "hotspots.h"
 #include "physics.h"
 #include "polygonpoint.h"
 #include "renderer.h"
 #include "scenes.h"
+#include "walkareas.h"
 
 namespace {
 

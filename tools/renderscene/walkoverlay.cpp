@@ -19,9 +19,11 @@
 #include <cstdlib>
 
 #include "actions.h"
+#include "hotspots.h"
 #include "physics.h"
 #include "renderer.h"
 #include "scenes.h"
+#include "walkareas.h"
 
 namespace {
 
