@@ -26,6 +26,20 @@ void endWaddle() {
     if (ModelPart *hero = heroPart()) hero->rotY = 0.0f;
 }
 
+// The side arrows turn the hero, or in inventory mode move the selection.
+void turnOrSelect(int32_t turn, int32_t direction) {
+    if (inventoryMode == 0) {
+        rotateActor = turn;
+    } else {
+        switchSelectedItem(direction);
+    }
+}
+
+void endTurn() {
+    endWaddle();
+    rotateActor = turnNone;
+}
+
 struct KeyBinding {
     SDLKey sym;
     void (*down)();
@@ -58,30 +72,8 @@ constexpr std::array<KeyBinding, 11> keyTable = {{
          endWaddle();
          backwardMoving = 0;
      }},
-    {SDLK_RIGHT,
-     +[] {
-         if (inventoryMode == 0) {
-             rotateActor = turnRight;
-         } else {
-             switchSelectedItem(1);
-         }
-     },
-     +[] {
-         endWaddle();
-         rotateActor = turnNone;
-     }},
-    {SDLK_LEFT,
-     +[] {
-         if (inventoryMode == 0) {
-             rotateActor = turnLeft;
-         } else {
-             switchSelectedItem(-1);
-         }
-     },
-     +[] {
-         endWaddle();
-         rotateActor = turnNone;
-     }},
+    {SDLK_RIGHT, +[] { turnOrSelect(turnRight, 1); }, endTurn},
+    {SDLK_LEFT, +[] { turnOrSelect(turnLeft, -1); }, endTurn},
     {SDLK_F1, +[] { SDL_WM_ToggleFullScreen(surface); }, nullptr},
 }};
 
