@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "actions.h"
+#include "frame.h"
 #include "game.h"
 #include "hud.h"
 #include "inventory.h"
@@ -202,7 +203,7 @@ GLint __real_gluBuild2DMipmaps(GLenum, GLint, GLsizei, GLsizei, GLenum, GLenum, 
 unsigned char *__real__Z10gltLoadTGAPKcPiS1_S1_Pj(const char *, GLint *, GLint *, GLint *,
                                                   GLenum *);
 Model __real__Z10loadObjectPKch(const char *, uint8_t);
-void __real__Z9BuildFontv();
+void __real__Z9BuildFontj(GLuint);
 int __real__Z11drawGLScenev();
 
 int __wrap_SDL_Init(Uint32 flags) {
@@ -243,9 +244,9 @@ Model __wrap__Z10loadObjectPKch(const char *name, uint8_t textured) {
     phaseTime[phaseModels] += now() - t;
     return r;
 }
-void __wrap__Z9BuildFontv() {
+void __wrap__Z9BuildFontj(GLuint texture) {
     double t = now();
-    __real__Z9BuildFontv();
+    __real__Z9BuildFontj(texture);
     phaseTime[phaseFont] += now() - t;
 }
 int __wrap__Z11drawGLScenev() {

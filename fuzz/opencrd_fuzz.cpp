@@ -11,8 +11,8 @@
 
 #include "fuzzinput.h"
 #include "miscmath.h"
-#include "physics.h"
 #include "polygonpoint.h"
+#include "walkareas.h"
 
 namespace {
 

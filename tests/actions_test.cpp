@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fontengine.h"
+#include "hotspots.h"
 #include "inventory.h"
 #include "renderer.h"
 #include "scenes.h"
@@ -506,7 +507,7 @@ protected:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
-        BuildFont();
+        BuildFont(textureObjects[fontSlot]);
         glDisable(GL_LIGHTING);
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);

@@ -78,7 +78,7 @@ TEST_P(FontBatch, DrawsWhatTheGlyphListsDraw) {
     const Text &t = GetParam();
     ASSERT_TRUE(openGLWindow());
     uploadGameFont();
-    BuildFont();
+    BuildFont(textureObjects[fontSlot]);
 
     // The glyph lists called one by one, as the font was built to be used.
     overlayState();

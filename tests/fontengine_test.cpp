@@ -54,7 +54,7 @@ void overlaySpace() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     uploadTestFont();
-    BuildFont();
+    BuildFont(textureObjects[fontSlot]);
 }
 
 // Every test takes the font apart again: lists left behind would sit right
@@ -130,7 +130,7 @@ TEST_F(Font, BuildFontCompiles256ListsOverTheFontTexture) {
     GLuint other = 0;
     glGenTextures(1, &other);
     glBindTexture(GL_TEXTURE_2D, other);
-    BuildFont();
+    BuildFont(textureObjects[fontSlot]);
     EXPECT_EQ(boundTexture(), GLint(textureObjects[5]));
     ASSERT_NE(base, 0u);
     for (GLuint g = 0; g < 256; ++g) EXPECT_TRUE(glIsList(base + g)) << g;

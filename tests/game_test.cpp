@@ -9,8 +9,8 @@
 #include <string>
 
 #include "inventory.h"
-#include "physics.h"
 #include "testsupport.h"
+#include "walkareas.h"
 
 namespace {
 

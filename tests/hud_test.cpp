@@ -13,6 +13,7 @@
 
 #include "actions.h"
 #include "fontengine.h"
+#include "frame.h"
 #include "inventory.h"
 #include "renderer.h"
 #include "scenefixture.h"
@@ -40,7 +41,7 @@ struct HudFixture {
         solidTexture(1, uint8_t(hatColour[0]), uint8_t(hatColour[1]), uint8_t(hatColour[2]));
         solidTexture(2, uint8_t(sausageColour[0]), uint8_t(sausageColour[1]),
                      uint8_t(sausageColour[2]));
-        BuildFont();
+        BuildFont(textureObjects[fontSlot]);
         Wobbleri = fixtureCube(0.2f);
         Box = fixtureCube(0.2f);
         Box.parts[0].x = -14.0f;

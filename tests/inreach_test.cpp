@@ -10,6 +10,7 @@
 #include "actions.h"
 #include "autopilot.h"
 #include "fontengine.h"
+#include "frame.h"
 #include "hud.h"
 #include "input.h"
 #include "inventory.h"
@@ -34,7 +35,7 @@ protected:
         ASSERT_TRUE(openGLWindow());
         fixtureGLState();
         solidTexture(5, 255, 255, 255);
-        BuildFont();
+        BuildFont(textureObjects[fontSlot]);
         Wobbleri = fixtureCube(0.2f);
         Box = fixtureCube(0.2f);
         Box.parts[0].x = -14.0f;

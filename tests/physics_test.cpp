@@ -21,6 +21,7 @@
 #include "scenes.h"
 #include "speech.h"
 #include "testsupport.h"
+#include "walkareas.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void *, size_t),

@@ -42,8 +42,8 @@
 
 #include "actions.h"
 #include "autopilot.h"
+#include "frame.h"
 #include "game.h"
-#include "hud.h"
 #include "input.h"
 #include "inventory.h"
 #include "physics.h"
@@ -294,20 +294,13 @@ void reachEnding() {
     frame();
 }
 
-// As the main loop answers a resize: a new mode at the same depth, the GL
-// objects rebuilt if the context was replaced, then the viewport.
-void resizeTo(int width, int height) {
-    surface = SDL_SetVideoMode(width, height, 32, SDL_OPENGL | SDL_RESIZABLE);
-    ASSERT_NE(surface, nullptr) << SDL_GetError();
-    if (!glResourcesAlive()) restoreGLResources();
-    resizeWindow(width, height);
-}
-
+// Resized and back, answered as the main loop answers a resize: a new mode at
+// the same depth, the GL objects rebuilt if the context was replaced, then the viewport.
 void reachResizedAndBack() {
     ASSERT_NO_FATAL_FAILURE(reachHouseDoor());
-    ASSERT_NO_FATAL_FAILURE(resizeTo(800, 600));
+    ASSERT_NE(resizeVideo(800, 600), nullptr) << SDL_GetError();
     frame();
-    ASSERT_NO_FATAL_FAILURE(resizeTo(frameWidth, frameHeight));
+    ASSERT_NE(resizeVideo(frameWidth, frameHeight), nullptr) << SDL_GetError();
     frame();
 }
 

@@ -14,6 +14,7 @@
 
 #include "actions.h"
 #include "game.h"
+#include "hotspots.h"
 #include "physics.h"
 #include "renderer.h"
 #include "scenes.h"

@@ -1,6 +1,8 @@
 // walkareas_test.cpp -- the shipped walk areas let the story be played: every entry is allowed,
 // every hotspot can be reached from it, the box blocks the way, and the island takes the hero in
 // wherever the beach let him talk to the charterer
+#include "walkareas.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@
 
 #include "actions.h"
 #include "game.h"
+#include "hotspots.h"
 #include "physics.h"
 #include "polygonpoint.h"
 #include "renderer.h"

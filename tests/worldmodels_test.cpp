@@ -12,9 +12,9 @@
 
 #include "loadtga.h"
 #include "objectloader.h"
-#include "physics.h"
 #include "polygonpoint.h"
 #include "testsupport.h"
+#include "walkareas.h"
 
 namespace {
 

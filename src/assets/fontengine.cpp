@@ -6,15 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "renderer.h"
-
 GLuint base = 0;
 
 namespace {
 
 constexpr int glyphCount = 256;
-// The font texture's slot in textureObjects.
-constexpr int fontTexture = 5;
+// The texture the glyph cells are cut from, as BuildFont was given it.
+GLuint fontTexture = 0;
 constexpr float cellSize = 1.0f / 16.0f;
 // The top sliver of a cell is left out so the row above never bleeds in.
 constexpr float cellTopMargin = 0.001f;
@@ -57,9 +55,10 @@ void emitGlyph(const GlyphCell &cell, GLint pen) {
 
 }  // namespace
 
-void BuildFont() {
+void BuildFont(GLuint texture) {
+    fontTexture = texture;
     base = glGenLists(glyphCount);
-    glBindTexture(GL_TEXTURE_2D, textureObjects[fontTexture]);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
     for (int g = 0; g < glyphCount; ++g) {
         float cx = float(g % 16) / 16.0f;
         float cy = float(g / 16) / 16.0f;
@@ -77,11 +76,12 @@ void KillFont() {
     // Without a font there are no lists to delete, and names near 0 may be someone else's.
     if (base != 0) glDeleteLists(base, glyphCount);
     base = 0;
+    fontTexture = 0;
 }
 
 void glPrint(GLint x, GLint y, float scale, int set, const char *format, ...) {
     if (!format) return;
-    glBindTexture(GL_TEXTURE_2D, textureObjects[fontTexture]);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
 
     // Longer texts are cut at the buffer's 1023 characters.
     char text[1024];

@@ -6,9 +6,10 @@
 // First of the 256 glyph display lists.
 extern GLuint base;
 
-// Compiles the glyph lists; needs the font texture (slot 5) loaded.
-void BuildFont();
-// Deletes the glyph lists.
+// Compiles the glyph lists over a loaded font texture, which glPrint binds
+// for every text from then on.
+void BuildFont(GLuint texture);
+// Deletes the glyph lists and lets go of the texture.
 void KillFont();
 // Draws printf-style text with its top-left corner at (x, y) in the overlay
 // space; set 0 or 1 picks the character set (higher sets draw as 1).

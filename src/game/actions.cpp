@@ -1,58 +1,23 @@
-// actions.cpp -- hotspots, the four verbs and the story they drive
+// actions.cpp -- the four verbs and the story they drive
 #include "actions.h"
 
 #include <array>
 #include <cstddef>
-#include <iterator>
 
-#include "fontengine.h"
+#include "hotspots.h"
 #include "inventory.h"
-#include "miscmath.h"
-#include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
 
-int32_t action = verbIdle;
-int32_t closeObject = -1;
 int32_t boxVar = 0;
 int32_t meduusaVar = 0;
 int32_t tiskiVar = 0;
-float taloDoorX = -2.5f;
-float taloDoorY = 0.0f;
 
 namespace {
 
 constexpr int verbCount = 4;
-constexpr int hotspotCount = 8;
 constexpr int itemKinds = 5;
 constexpr int32_t noScene = -1;
-constexpr float reach = 5.0f;
-
-// Where a hotspot stands: most are fixed, the box stands where its model was
-// placed and the house door where taloDoorX/Y say.
-enum Place { placeFixed, placeBox, placeHouseDoor };
-
-struct Hotspot {
-    int32_t scene;
-    const char *label;
-    Place place;
-    float x, y;
-};
-
-// Tried in this order; the row index is the hotspot id.
-constexpr std::array<Hotspot, hotspotCount> hotspots = {{
-    {sceneHouse, "Box", placeBox, 0.0f, 0.0f},
-    {sceneHouse, "Door", placeHouseDoor, 0.0f, 0.0f},
-    {sceneBeach, "Door to home", placeFixed, 4.25f, 8.03f},
-    {sceneBeach, "Door to bank", placeFixed, 4.22f, 2.34f},
-    {sceneBeach, "Shipcharter", placeFixed, 2.63f, -5.2f},
-    {sceneBank, "Bank officer", placeFixed, 0.05f, 1.17f},
-    {sceneBank, "Bank door", placeFixed, 11.13f, -4.29f},
-    {sceneIsland, "Panic Button", placeFixed, -0.0f, 4.76f},
-}};
-
-// Scenes 3 and 5 are story text only: the last hotspot stays as it was.
-constexpr bool scenesWithHotspots[] = {true, true, true, false, true, false};
 
 // Every speaker's line but the last is padded with spaces to a whole number of
 // speech rows, so the next speaker starts a row of his own. A row list that
@@ -247,54 +212,7 @@ bool respond(const Response &response) {
     return false;
 }
 
-bool heroPlaced() {
-    return Wobbleri.parts != nullptr && Wobbleri.partCount > 0;
-}
-
-// The hotspot's position, false when it has none to test (an unloaded box).
-bool hotspotPosition(const Hotspot &spot, float &x, float &y) {
-    switch (spot.place) {
-        case placeBox:
-            if (Box.parts == nullptr || Box.partCount == 0) return false;
-            x = Box.parts[0].x;
-            y = Box.parts[0].y;
-            return true;
-        case placeHouseDoor:
-            x = taloDoorX;
-            y = taloDoorY;
-            return true;
-        case placeFixed:
-            break;
-    }
-    x = spot.x;
-    y = spot.y;
-    return true;
-}
-
 }  // namespace
-
-int32_t hotspotInReach() {
-    if (map < 0 || map >= int32_t(std::size(scenesWithHotspots)) || !scenesWithHotspots[map])
-        return -1;
-    if (!heroPlaced()) return -1;
-    const float heroX = Wobbleri.parts[0].x;
-    const float heroY = Wobbleri.parts[0].y;
-    for (int32_t id = 0; id < hotspotCount; id++) {
-        const Hotspot &spot = hotspots[id];
-        float x = 0.0f, y = 0.0f;
-        if (spot.scene != map || !hotspotPosition(spot, x, y)) continue;
-        if (objDist(x, y, heroX, heroY, reach)) return id;
-    }
-    return -1;
-}
-
-void drawNameAndCheckObject() {
-    if (map < 0 || map >= int32_t(std::size(scenesWithHotspots)) || !scenesWithHotspots[map]) {
-        return;
-    }
-    closeObject = hotspotInReach();
-    if (closeObject != -1) glPrint(20, 628, 1.2f, 1, "%s", hotspots[closeObject].label);
-}
 
 void actionFunction() {
     const int32_t verb = action;

@@ -1,11 +1,15 @@
-// game.cpp -- lifecycle state shared by the program and its parts
+// game.cpp -- the state every part of the game shares, and its seeding
 #include "game.h"
 
 #include "inventory.h"
-#include "physics.h"
+#include "walkareas.h"
 
 int32_t done = 0;
 SDL_Surface *surface = nullptr;
+int32_t map = sceneHouse;
+int32_t showText = -1;
+int32_t action = verbIdle;
+int32_t closeObject = -1;
 
 int initGame() {
     // The hero starts with the rubber sausage.

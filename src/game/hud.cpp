@@ -1,17 +1,15 @@
-// hud.cpp -- the frame: the scene, the overlay panel, the swap and the frame counter
+// hud.cpp -- the overlay: the panel over the scene, with the speech box or the verbs and items
 #include "hud.h"
 
 #include <GL/gl.h>
-#include <SDL/SDL.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
-#include "actions.h"
 #include "fontengine.h"
+#include "game.h"
+#include "hotspots.h"
 #include "inventory.h"
-#include "scenes.h"
 #include "speech.h"
 
 const char introText[] =
@@ -21,11 +19,6 @@ const char introText[] =
 namespace {
 
 constexpr int32_t introDuration = 5000;
-constexpr uint32_t frameReportInterval = 5000;
-
-// Frames presented since the last frame-rate line, and the tick of that line.
-int32_t Frames = 0;
-uint32_t T0 = 0;
 
 struct Label {
     GLint x, y;
@@ -43,9 +36,6 @@ constexpr std::array<Label, 6> verbLabels = {{
     {220, 718, 1.0f, 1, "up"},
     {255, 668, 0.9f, 0, "(I)nventory"},
 }};
-
-// Icons are 64 square, 74 apart, from x 270 (see drawInventory).
-constexpr int iconLeft = 270, iconTop = 694, iconSize = 64, iconStep = 74;
 
 void drawQuad(GLfloat left, GLfloat top, GLfloat right, GLfloat bottom) {
     // Counter-clockwise on screen, so it survives back-face culling.
@@ -70,12 +60,13 @@ void drawVerbPanel() {
     glDisable(GL_TEXTURE_2D);
     glColor4f(1.0f, 0.0f, 1.0f, 1.0f);
     if (inventoryMode == 1) {
-        const GLfloat left = iconLeft + iconStep * selectedItem;
+        // A frame round the selected icon of the strip.
+        const GLfloat left = stripLeft + iconStep * selectedItem;
         glBegin(GL_LINE_LOOP);
-        glVertex2f(left, iconTop);
-        glVertex2f(left, iconTop + iconSize);
-        glVertex2f(left + iconSize, iconTop + iconSize);
-        glVertex2f(left + iconSize, iconTop);
+        glVertex2f(left, stripTop);
+        glVertex2f(left, stripTop + iconSize);
+        glVertex2f(left + iconSize, stripTop + iconSize);
+        glVertex2f(left + iconSize, stripTop);
         glEnd();
     }
     drawQuad(250.0f, 663.0f, 251.0f, 768.0f);
@@ -116,28 +107,4 @@ void drawHud() {
         drawVerbPanel();
 
     glPopMatrix();
-}
-
-uint32_t (*frameTicks)() = SDL_GetTicks;
-
-void resetFrameCounter() {
-    Frames = 0;
-    T0 = 0;
-}
-
-int drawGLScene() {
-    drawScene();
-    drawHud();
-    SDL_GL_SwapBuffers();
-
-    ++Frames;
-    const uint32_t t = frameTicks();
-    if (t - T0 >= frameReportInterval) {
-        const float seconds = (t - T0) / 1000.0f;
-        const float fps = Frames / seconds;
-        printf("%d frames in %g seconds = %g FPS\n", Frames, seconds, fps);
-        T0 = t;
-        Frames = 0;
-    }
-    return 1;
 }

@@ -1,16 +1,8 @@
-// hud.h -- the frame: the scene, the overlay panel, the swap and the frame counter
+// hud.h -- the overlay: the panel over the scene, with the speech box or the verbs and items
 #pragma once
-
-#include <cstdint>
 
 extern const char introText[];
 
-// The overlay half of every frame.
+// The overlay half of every frame: the panel in a fixed 1024 x 768 space,
+// then the message showing, or the verbs, the hotspot's name and the strip.
 void drawHud();
-// Draws one whole frame and presents it. Returns 1.
-int drawGLScene();
-// The millisecond clock the frame counter reads: SDL's tick count, unless a
-// test hands it a clock of its own.
-extern uint32_t (*frameTicks)();
-// Puts the frame counter back to its start: no frames, last line at tick 0.
-void resetFrameCounter();

@@ -23,7 +23,21 @@ void startVerb(int32_t verb) {
 
 // Releasing any arrow ends the waddle so the hero stands upright.
 void endWaddle() {
-    if (Wobbleri.parts != nullptr && Wobbleri.partCount > 0) Wobbleri.parts[0].rotY = 0.0f;
+    if (ModelPart *hero = heroPart()) hero->rotY = 0.0f;
+}
+
+// The side arrows turn the hero, or in inventory mode move the selection.
+void turnOrSelect(int32_t turn, int32_t direction) {
+    if (inventoryMode == 0) {
+        rotateActor = turn;
+    } else {
+        switchSelectedItem(direction);
+    }
+}
+
+void endTurn() {
+    endWaddle();
+    rotateActor = turnNone;
 }
 
 struct KeyBinding {
@@ -43,45 +57,23 @@ constexpr std::array<KeyBinding, 11> keyTable = {{
     {SDLK_u, +[] { startVerb(verbUse); }, nullptr},
     {SDLK_UP,
      +[] {
-         if (inventoryMode == 0) moveForward = 1;
+         if (inventoryMode == 0) moveForward = walkForward;
      },
      +[] {
          endWaddle();
-         moveForward = 0;
+         moveForward = walkNone;
      }},
     {SDLK_DOWN,
      +[] {
-         if (inventoryMode == 0) moveForward = 2;
+         if (inventoryMode == 0) moveForward = walkBackward;
      },
      +[] {
-         moveForward = 0;
+         moveForward = walkNone;
          endWaddle();
          backwardMoving = 0;
      }},
-    {SDLK_RIGHT,
-     +[] {
-         if (inventoryMode == 0) {
-             rotateActor = 2;
-         } else {
-             switchSelectedItem(1);
-         }
-     },
-     +[] {
-         endWaddle();
-         rotateActor = 0;
-     }},
-    {SDLK_LEFT,
-     +[] {
-         if (inventoryMode == 0) {
-             rotateActor = 1;
-         } else {
-             switchSelectedItem(-1);
-         }
-     },
-     +[] {
-         endWaddle();
-         rotateActor = 0;
-     }},
+    {SDLK_RIGHT, +[] { turnOrSelect(turnRight, 1); }, endTurn},
+    {SDLK_LEFT, +[] { turnOrSelect(turnLeft, -1); }, endTurn},
     {SDLK_F1, +[] { SDL_WM_ToggleFullScreen(surface); }, nullptr},
 }};
 

@@ -13,14 +13,6 @@ int32_t itemCount = 0;
 int32_t selectedItem = 0;
 int32_t inventoryMode = 0;
 
-namespace {
-// Strip geometry in the overlay space: 64-unit icons, 10 units apart.
-constexpr int stripLeft = 270;
-constexpr int stripTop = 694;
-constexpr int iconSize = 64;
-constexpr int iconStep = 74;
-}  // namespace
-
 void addInventoryItem(int32_t id) {
     // The count goes up even when no slot is free: the box relies on taking
     // back exactly what it added.

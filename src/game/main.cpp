@@ -10,9 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "fontengine.h"
+#include "frame.h"
 #include "game.h"
-#include "hud.h"
 #include "input.h"
 #include "physics.h"
 #include "renderer.h"
@@ -71,9 +70,6 @@ namespace {
 
 constexpr int windowWidth = 1024;
 constexpr int windowHeight = 768;
-// Every mode set uses the depth of the first one: another depth makes SDL
-// replace the window and its GL context, and the textures and font go with it.
-constexpr int windowBpp = 32;
 
 void setWindowIcon() {
     // The icon is optional: without the file the window keeps the default.
@@ -120,30 +116,12 @@ bool windowlessDriverNotAskedFor(char *driver, size_t size) {
     // Seen even if a sanitizer ends the process at exit before stdio flushes.
     fflush(stdout);
     // Without a window there is no GL context whose objects could be deleted.
-    bool haveGL = surface != nullptr;
-    if (haveGL) deleteTextures();
-    freeModels();
+    freeGLResources(surface != nullptr);
     freeSounds();
-    if (haveGL) KillFont();
     closeAudio();
     SDL_Quit();
     exit(code);
 }
-
-namespace {
-
-void resizeTo(int width, int height, Uint32 videoFlags) {
-    surface = SDL_SetVideoMode(width, height, windowBpp, videoFlags);
-    if (!surface) {
-        fprintf(stderr, "Could not get a surface after resize: %s\n", SDL_GetError());
-        Quit(1);
-    }
-    // Some platforms hand out a new context even at the same depth.
-    if (!glResourcesAlive()) restoreGLResources();
-    resizeWindow(width, height);
-}
-
-}  // namespace
 
 int SDL_main(int, char **) {
     int active = 1;
@@ -167,7 +145,6 @@ int SDL_main(int, char **) {
         Quit(1);
     }
 
-    Uint32 videoFlags = SDL_OPENGL | SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RESIZABLE | SDL_HWPALETTE;
     if (videoInfo->blit_hw) videoFlags |= SDL_HWACCEL;
 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -215,7 +192,7 @@ int SDL_main(int, char **) {
                     done = 1;
                     break;
                 case SDL_VIDEORESIZE:
-                    resizeTo(event.resize.w, event.resize.h, videoFlags);
+                    if (!resizeVideo(event.resize.w, event.resize.h)) Quit(1);
                     break;
                 default:
                     break;

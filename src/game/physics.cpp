@@ -1,20 +1,22 @@
-// physics.cpp -- the fixed-step update: timers, turning, walking and the walk areas
+// physics.cpp -- the fixed-step update: timers, turning, walking and the walk-area test
 #include "physics.h"
 
 #include <SDL/SDL.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
+#include "game.h"
 #include "polygonpoint.h"
 #include "renderer.h"
-#include "scenes.h"
 #include "speech.h"
+#include "walkareas.h"
 
 int32_t lastTick = 0;
-int32_t rotateActor = 0;
-int32_t moveForward = 0;
+int32_t rotateActor = turnNone;
+int32_t moveForward = walkNone;
 int32_t backwardMoving = 0;
 int32_t walkingDirection = 1;
 
@@ -22,12 +24,6 @@ const float moveSpeed = 0.01f;
 const float rotateSpeed = 0.2f;
 const float rotateZSpeed = 0.066f;
 const float collisionRotateSpeed = 0.5f;
-
-std::array<float, beachCrdCount> beachXCrd{}, beachYCrd{};
-std::array<float, taloCrdCount> taloXCrd{}, taloYCrd{};
-std::array<float, boxCrdCount> boxXCrd{}, boxYCrd{};
-std::array<float, bankCrdCount> bankXCrd{}, bankYCrd{};
-std::array<float, landCrdCount> landXCrd{}, landYCrd{};
 
 namespace {
 
@@ -37,22 +33,6 @@ constexpr float walkWaddleLimit = 10.0f;
 constexpr float halfTurn = 180.0f;
 constexpr double headingOffset = -90.0;
 constexpr float probeDistance = 2.0f;
-
-struct OutlineFile {
-    const char *fileName;
-    float *xCrd;
-    float *yCrd;
-    int32_t count;
-};
-
-// Start-up order of the outline files.
-const std::array<OutlineFile, 5> outlineFiles = {{
-    {"data/beach.crd", beachXCrd.data(), beachYCrd.data(), beachCrdCount},
-    {"data/talo.crd", taloXCrd.data(), taloYCrd.data(), taloCrdCount},
-    {"data/box.crd", boxXCrd.data(), boxYCrd.data(), boxCrdCount},
-    {"data/bank.crd", bankXCrd.data(), bankYCrd.data(), bankCrdCount},
-    {"data/land.crd", landXCrd.data(), landYCrd.data(), landCrdCount},
-}};
 
 // One outline that all four probes must lie inside (or all outside).
 struct OutlineTest {
@@ -81,11 +61,6 @@ const std::array<WalkArea, 6> walkAreas = {{
 
 }  // namespace
 
-void loadWalkAreas() {
-    for (const OutlineFile &outline : outlineFiles)
-        openCrd(outline.fileName, outline.xCrd, outline.yCrd, outline.count);
-}
-
 void calculatePhysics() {
     calculatePhysicsAt(static_cast<int32_t>(SDL_GetTicks()));
 }
@@ -109,27 +84,28 @@ void physicsStep() {
     runTimers();
 
     // A model that failed to load has no placement to move.
-    if (!Wobbleri.parts || Wobbleri.partCount == 0) return;
-    ModelPart &hero = Wobbleri.parts[0];
+    ModelPart *placement = heroPart();
+    if (placement == nullptr) return;
+    ModelPart &hero = *placement;
 
-    if (rotateActor == 1 || rotateActor == 2) {
+    if (rotateActor == turnLeft || rotateActor == turnRight) {
         if (hero.rotY > turnWaddleLimit || hero.rotY < -turnWaddleLimit)
             walkingDirection = -walkingDirection;
         hero.rotY += walkingDirection * rotateZSpeed / 2;
-        if (rotateActor == 1)
+        if (rotateActor == turnLeft)
             hero.rotZ += rotateSpeed;
         else
             hero.rotZ -= rotateSpeed;
     }
 
-    if (moveForward != 1 && moveForward != 2) return;
+    if (moveForward != walkForward && moveForward != walkBackward) return;
 
-    if (moveForward == 2 && backwardMoving == 0) {
+    if (moveForward == walkBackward && backwardMoving == 0) {
         hero.rotZ += halfTurn;
         backwardMoving = 1;
     }
     double theta = (double(hero.rotZ) + headingOffset) * degToRad;
-    double sense = moveForward == 1 ? 1.0 : -1.0;
+    double sense = moveForward == walkForward ? 1.0 : -1.0;
     float cx = static_cast<float>(double(hero.x) + sense * std::cos(theta) * double(moveSpeed));
     float cy = static_cast<float>(double(hero.y) + sense * std::sin(theta) * double(moveSpeed));
 
@@ -139,7 +115,7 @@ void physicsStep() {
         hero.rotY += walkingDirection * rotateZSpeed;
         hero.x = cx;
         hero.y = cy;
-    } else if (rotateActor == 2) {
+    } else if (rotateActor == turnRight) {
         hero.rotZ -= collisionRotateSpeed;
     } else {
         // Blocked with no turn key, the hero turns left until a way opens.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "fontengine.h"
+#include "game.h"
 #include "loadtga.h"
 #include "scenes.h"
 
@@ -26,10 +27,10 @@ const GLfloat fNoLight[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
 float aspectRatio = 1.0f;
 std::array<GLint, 4> sceneScissor = {0, 150, 1024, 618};
+Uint32 videoFlags = SDL_OPENGL | SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RESIZABLE | SDL_HWPALETTE;
 
 namespace {
 
-constexpr int fontSlot = 5;
 // The overlay's panel starts this far down its 1024 x 768 space and is opaque to the bottom.
 constexpr double panelTop = 618.0, hudHeight = 768.0;
 
@@ -137,50 +138,12 @@ void loadModels() {
         *entry.model = loadObject(entry.fileName, entry.textured);
         // A file that could not be read gives a model with no parts, and
         // nothing to place; the loader has said why.
-        if (!entry.placed || entry.model->partCount == 0) continue;
-        ModelPart &part = entry.model->parts[0];
-        part.x = entry.x;
-        part.y = entry.y;
-        part.rotX = entry.rotX;
+        ModelPart *part = placementOf(*entry.model);
+        if (!entry.placed || part == nullptr) continue;
+        part->x = entry.x;
+        part->y = entry.y;
+        part->rotX = entry.rotX;
     }
-}
-
-}  // namespace
-
-int initGL() {
-    setFixedState();
-    loadTextures();
-    BuildFont();
-    loadModels();
-    return 1;
-}
-
-int resizeWindow(int width, int height) {
-    if (height == 0) height = 1;
-    aspectRatio = static_cast<float>(width) / static_cast<float>(height);
-
-    glViewport(0, 0, width, height);
-    fitSceneScissor(width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(90.0, aspectRatio, 1.0, 200.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    return 1;
-}
-
-bool glResourcesAlive() {
-    // A replaced context knows none of the old names.
-    return textureObjects[fontSlot] != 0 && glIsTexture(textureObjects[fontSlot]) == GL_TRUE;
-}
-
-void restoreGLResources() {
-    // The old names died with the old context: nothing to delete.
-    setFixedState();
-    // The fixed state starts with the house's grey; the game may be anywhere.
-    restoreSceneColour();
-    loadTextures();
-    BuildFont();
 }
 
 void deleteTextures() {
@@ -195,8 +158,72 @@ void freeModels() {
     }
 }
 
-void freeGLResources() {
-    deleteTextures();
+}  // namespace
+
+ModelPart *placementOf(const Model &model) {
+    return model.parts != nullptr && model.partCount > 0 ? &model.parts[0] : nullptr;
+}
+
+ModelPart *heroPart() {
+    return placementOf(Wobbleri);
+}
+
+int initGL() {
+    setFixedState();
+    loadTextures();
+    BuildFont(textureObjects[fontSlot]);
+    loadModels();
+    return 1;
+}
+
+int resizeWindow(int width, int height) {
+    if (height == 0) height = 1;
+    aspectRatio = static_cast<float>(width) / static_cast<float>(height);
+
+    glViewport(0, 0, width, height);
+    fitSceneScissor(width, height);
+    loadPerspective();
+    return 1;
+}
+
+void loadPerspective() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90.0, aspectRatio, 1.0, 200.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+SDL_Surface *resizeVideo(int width, int height) {
+    surface = SDL_SetVideoMode(width, height, windowBpp, videoFlags);
+    if (!surface) {
+        fprintf(stderr, "Could not get a surface after resize: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    // Some platforms hand out a new context even at the same depth.
+    if (!glResourcesAlive()) restoreGLResources();
+    resizeWindow(width, height);
+    return surface;
+}
+
+bool glResourcesAlive() {
+    // A replaced context knows none of the old names.
+    return textureObjects[fontSlot] != 0 && glIsTexture(textureObjects[fontSlot]) == GL_TRUE;
+}
+
+void restoreGLResources() {
+    // The old names died with the old context: nothing to delete.
+    setFixedState();
+    // The fixed state starts with the house's grey; the game may be anywhere.
+    restoreSceneColour();
+    loadTextures();
+    BuildFont(textureObjects[fontSlot]);
+}
+
+void freeGLResources(bool haveContext) {
+    if (haveContext) {
+        deleteTextures();
+        KillFont();
+    }
     freeModels();
-    KillFont();
 }

@@ -2,18 +2,14 @@
 #include "scenes.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <array>
 
-#include "actions.h"
+#include "hotspots.h"
 #include "objectdrawer.h"
 #include "renderer.h"
 #include "sound.h"
 #include "speech.h"
-
-int32_t map = sceneHouse;
-int32_t showText = -1;
 
 const char voyageText[] =
     "And so Wobbler and Garvik sailed to secret island, but Garvik betrayed Wobbler and left him "
@@ -58,7 +54,7 @@ constexpr int32_t victoryDuration = 10000;
 void drawHouse() {
     glPushMatrix();
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textureObjects[6]);
+    glBindTexture(GL_TEXTURE_2D, textureObjects[houseSlot]);
     drawObject(Talo);
     glPopMatrix();
     glDisable(GL_TEXTURE_2D);
@@ -90,7 +86,7 @@ void drawBeach() {
     glPopMatrix();
     glEnable(GL_TEXTURE_2D);
     glPushMatrix();
-    glBindTexture(GL_TEXTURE_2D, textureObjects[7]);
+    glBindTexture(GL_TEXTURE_2D, textureObjects[beachSlot]);
     glScalef(1.5f, 1.5f, 1.5f);
     drawObject(Beach);
     glPopMatrix();
@@ -143,7 +139,7 @@ void drawIsland() {
     glPushMatrix();
     drawObject(Land);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textureObjects[8]);
+    glBindTexture(GL_TEXTURE_2D, textureObjects[buttonSlot]);
     drawObject(Button);
     glPopMatrix();
     // The button leaves texturing on; the hero is drawn under it.
@@ -183,9 +179,9 @@ int32_t switchMap(int32_t id) {
         const SceneArrival &arrival = sceneArrivals[id];
         if (arrival.sound) playSound(*arrival.sound);
         setClearColour(arrival.clearColour);
-        if (Wobbleri.partCount > 0) {
-            Wobbleri.parts[0].x = arrival.entryX;
-            Wobbleri.parts[0].y = arrival.entryY;
+        if (ModelPart *hero = heroPart()) {
+            hero->x = arrival.entryX;
+            hero->y = arrival.entryY;
         }
     }
     map = id;
@@ -204,11 +200,7 @@ void drawScene() {
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(90.0, aspectRatio, 1.0, 200.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    loadPerspective();
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Nothing of the scene shows under the overlay's opaque panel: leave those pixels alone.

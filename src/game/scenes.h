@@ -3,12 +3,8 @@
 
 #include <cstdint>
 
-enum SceneId : int32_t { sceneHouse, sceneBeach, sceneBank, sceneVoyage, sceneIsland, sceneEnding };
-
-// Current scene id.
-extern int32_t map;
-// Story progress: -1 before the intro, 0 after it, 1 after the voyage text.
-extern int32_t showText;
+// The scene ids and the current scene, map.
+#include "game.h"
 
 extern const char voyageText[];
 extern const char victoryText[];

@@ -3,6 +3,7 @@
 
 #include <SDL/SDL.h>
 
+#include <array>
 #include <cstdio>
 
 Mix_Chunk *aani2 = nullptr;
@@ -27,6 +28,18 @@ void closeAudio() {
 
 namespace {
 
+struct SoundFile {
+    Mix_Chunk **chunk;
+    const char *fileName;
+};
+
+// Every sound effect, in load order.
+constexpr std::array<SoundFile, 3> soundFiles = {{
+    {&aani2, "data/aani2.wav"},
+    {&aani4, "data/aani4.wav"},
+    {&aani5, "data/aani5.wav"},
+}};
+
 Mix_Chunk *loadSound(const char *fileName) {
     SDL_RWops *file = SDL_RWFromFile(fileName, "rb");
     if (!file) {
@@ -43,9 +56,7 @@ Mix_Chunk *loadSound(const char *fileName) {
 }  // namespace
 
 void loadSounds() {
-    aani2 = loadSound("data/aani2.wav");
-    aani4 = loadSound("data/aani4.wav");
-    aani5 = loadSound("data/aani5.wav");
+    for (const SoundFile &entry : soundFiles) *entry.chunk = loadSound(entry.fileName);
 }
 
 void playSound(Mix_Chunk *chunk) {
@@ -62,8 +73,8 @@ void playSound(Mix_Chunk *chunk) {
 }
 
 void freeSounds() {
-    Mix_FreeChunk(aani2);
-    Mix_FreeChunk(aani4);
-    Mix_FreeChunk(aani5);
-    aani2 = aani4 = aani5 = nullptr;
+    for (const SoundFile &entry : soundFiles) {
+        Mix_FreeChunk(*entry.chunk);
+        *entry.chunk = nullptr;
+    }
 }

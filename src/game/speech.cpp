@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "actions.h"
 #include "fontengine.h"
-#include "scenes.h"
+#include "game.h"
+#include "hotspots.h"
 
 std::array<int32_t, timerSlots> timer = {-1, -1, -1, -1, -1, -1, -1, -1,
                                          -1, -1, -1, -1, -1, -1, -1, -1};

@@ -12,13 +12,14 @@
 #include <queue>
 
 #include "actions.h"
-#include "hud.h"
+#include "frame.h"
 #include "input.h"
 #include "physics.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
 #include "streams.h"
+#include "walkareas.h"
 #include "walkgrid.h"
 
 namespace autopilot {

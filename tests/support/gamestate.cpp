@@ -4,7 +4,8 @@
 #include "actions.h"
 #include "autopilot.h"
 #include "game.h"
-#include "hud.h"
+#include "frame.h"
+#include "hotspots.h"
 #include "inventory.h"
 #include "physics.h"
 #include "renderer.h"
@@ -12,6 +13,7 @@
 #include "sound.h"
 #include "speech.h"
 #include "testsupport.h"
+#include "walkareas.h"
 
 void resetGameState() {
     done = 0;

@@ -13,7 +13,7 @@
 #include <map>
 
 #include "fm1tool.h"
-#include "physics.h"
+#include "walkareas.h"
 
 namespace {
 

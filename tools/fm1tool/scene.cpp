@@ -15,11 +15,13 @@
 #include "actions.h"
 #include "fm1tool.h"
 #include "game.h"
+#include "hotspots.h"
 #include "physics.h"
 #include "polygonpoint.h"
 #include "quietstream.h"
 #include "renderer.h"
 #include "scenes.h"
+#include "walkareas.h"
 #include "walkgrid.h"
 
 // mapPnpoly prints the mirrored position on every call, and the searches make many thousands

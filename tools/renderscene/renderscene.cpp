@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frame.h"
 #include "game.h"
-#include "hud.h"
 #include "inventory.h"
 #include "picture.h"
 #include "renderer.h"

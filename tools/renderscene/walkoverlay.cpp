@@ -17,10 +17,12 @@
 #include <cstdlib>
 
 #include "actions.h"
+#include "hotspots.h"
 #include "physics.h"
 #include "quietstream.h"
 #include "renderer.h"
 #include "scenes.h"
+#include "walkareas.h"
 #include "walkgrid.h"
 
 namespace {

@@ -5,11 +5,13 @@
 #include <deque>
 #include <set>
 
-#include "actions.h"
+#include "game.h"
+#include "hotspots.h"
 #include "physics.h"
 #include "quietstream.h"
 #include "renderer.h"
 #include "scenes.h"
+#include "walkareas.h"
 
 SceneOutline sceneOutline(int32_t scene) {
     switch (scene) {

@@ -1,0 +1,43 @@
+// frame.cpp -- one whole frame: the scene, the overlay, the swap and the frame counter
+#include "frame.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdio>
+
+#include "hud.h"
+#include "scenes.h"
+
+uint32_t (*frameTicks)() = SDL_GetTicks;
+
+namespace {
+
+constexpr uint32_t frameReportInterval = 5000;
+
+// Frames presented since the last frame-rate line, and the tick of that line.
+int32_t Frames = 0;
+uint32_t T0 = 0;
+
+}  // namespace
+
+void resetFrameCounter() {
+    Frames = 0;
+    T0 = 0;
+}
+
+int drawGLScene() {
+    drawScene();
+    drawHud();
+    SDL_GL_SwapBuffers();
+
+    ++Frames;
+    const uint32_t t = frameTicks();
+    if (t - T0 >= frameReportInterval) {
+        const float seconds = (t - T0) / 1000.0f;
+        const float fps = Frames / seconds;
+        printf("%d frames in %g seconds = %g FPS\n", Frames, seconds, fps);
+        T0 = t;
+        Frames = 0;
+    }
+    return 1;
+}

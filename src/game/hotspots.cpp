@@ -1,0 +1,90 @@
+// hotspots.cpp -- the things in each scene the verbs act on, and which one is in reach
+#include "hotspots.h"
+
+#include <array>
+#include <iterator>
+
+#include "fontengine.h"
+#include "game.h"
+#include "miscmath.h"
+#include "renderer.h"
+
+float taloDoorX = -2.5f;
+float taloDoorY = 0.0f;
+
+namespace {
+
+constexpr float reach = 5.0f;
+
+// Where a hotspot stands: most are fixed, the box stands where its model was
+// placed and the house door where taloDoorX/Y say.
+enum Place { placeFixed, placeBox, placeHouseDoor };
+
+struct Hotspot {
+    int32_t scene;
+    const char *label;
+    Place place;
+    float x, y;
+};
+
+// Tried in this order; the row index is the hotspot id.
+constexpr std::array<Hotspot, hotspotCount> hotspots = {{
+    {sceneHouse, "Box", placeBox, 0.0f, 0.0f},
+    {sceneHouse, "Door", placeHouseDoor, 0.0f, 0.0f},
+    {sceneBeach, "Door to home", placeFixed, 4.25f, 8.03f},
+    {sceneBeach, "Door to bank", placeFixed, 4.22f, 2.34f},
+    {sceneBeach, "Shipcharter", placeFixed, 2.63f, -5.2f},
+    {sceneBank, "Bank officer", placeFixed, 0.05f, 1.17f},
+    {sceneBank, "Bank door", placeFixed, 11.13f, -4.29f},
+    {sceneIsland, "Panic Button", placeFixed, -0.0f, 4.76f},
+}};
+
+// Scenes 3 and 5 are story text only: the last hotspot stays as it was.
+constexpr bool scenesWithHotspots[] = {true, true, true, false, true, false};
+
+bool sceneHasHotspots() {
+    return map >= 0 && map < int32_t(std::size(scenesWithHotspots)) && scenesWithHotspots[map];
+}
+
+// The hotspot's position, false when it has none to test (an unloaded box).
+bool hotspotPosition(const Hotspot &spot, float &x, float &y) {
+    switch (spot.place) {
+        case placeBox: {
+            const ModelPart *box = placementOf(Box);
+            if (box == nullptr) return false;
+            x = box->x;
+            y = box->y;
+            return true;
+        }
+        case placeHouseDoor:
+            x = taloDoorX;
+            y = taloDoorY;
+            return true;
+        case placeFixed:
+            break;
+    }
+    x = spot.x;
+    y = spot.y;
+    return true;
+}
+
+}  // namespace
+
+int32_t hotspotInReach() {
+    if (!sceneHasHotspots()) return -1;
+    const ModelPart *hero = heroPart();
+    if (hero == nullptr) return -1;
+    for (int32_t id = 0; id < hotspotCount; id++) {
+        const Hotspot &spot = hotspots[id];
+        float x = 0.0f, y = 0.0f;
+        if (spot.scene != map || !hotspotPosition(spot, x, y)) continue;
+        if (objDist(x, y, hero->x, hero->y, reach)) return id;
+    }
+    return -1;
+}
+
+void drawNameAndCheckObject() {
+    if (!sceneHasHotspots()) return;
+    closeObject = hotspotInReach();
+    if (closeObject != -1) glPrint(20, 628, 1.2f, 1, "%s", hotspots[closeObject].label);
+}
