@@ -135,6 +135,9 @@ TEST_F(Sound, PlaysOnChannelZeroOnly) {
     startAudio("dummy");
     openAudio();
     loadSounds();
+    // The sounds last a few milliseconds: with the device locked the mixer
+    // cannot play them out before they are looked at, however busy the machine.
+    SDL_LockAudio();
     beginCaptureStderr();
     playSound(aani2);
     playSound(aani5);
@@ -143,6 +146,7 @@ TEST_F(Sound, PlaysOnChannelZeroOnly) {
     EXPECT_EQ(Mix_Playing(-1), 1);
     EXPECT_EQ(Mix_Playing(0), 1);
     EXPECT_EQ(Mix_GetChunk(0), aani5);
+    SDL_UnlockAudio();
     freeSounds();
     closeAudio();
 }

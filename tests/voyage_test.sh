@@ -76,6 +76,11 @@ echo "voyage_test: house: to the box"
 walk_to -11.0 -11.0 0.5
 verb p
 said=$(date +%s.%N)
+# The game prints the ids of the items it adds once it has handled the key.
+for _ in $(seq 100); do
+  grep -qx 5 "$work/out" && break
+  sleep 0.1
+done
 grep -qx 5 "$work/out" || fail "picking up at the box added no items"
 walk_to -2.5 -1.5 0.8
 wait_message "$said" 3
