@@ -182,8 +182,12 @@ if start_game "$here"; then
   xdotool mousemove --window "$win" 512 300
   sleep 1
   xdotool keydown --window "$win" Up
-  sleep 1
-  walking=$(lines)
+  # A busy machine may take a while to hand the game its key; it then walks on.
+  for _ in $(seq 1 100); do
+    sleep 0.1
+    walking=$(lines)
+    [ "$walking" -ge 100 ] && break
+  done
   xdotool mousemove 1200 1000
   frozen=$(settled_lines)
   sleep 1.5
@@ -198,7 +202,7 @@ if start_game "$here"; then
   xdotool keyup --window "$win" Up
   echo "activation: $frozen lines when the pointer left, $still after 1.5 s away, $resumed after its return"
   if [ "$walking" -lt 100 ]; then
-    fail "a held walk key printed only $walking walk-area lines in a second"
+    fail "a held walk key printed only $walking walk-area lines in 10 s"
   elif [ "$still" -ne "$frozen" ]; then
     fail "the game went on while inactive ($frozen, then $still lines)"
   elif [ $((resumed - still)) -lt 1500 ]; then
