@@ -65,8 +65,6 @@ void drawHouse() {
     glPopMatrix();
     drawObject(Wobbleri);
     glPopMatrix();
-    // The overlay and anything else drawn after the scene cover the whole window.
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void drawBeach() {
@@ -91,8 +89,6 @@ void drawBeach() {
     drawObject(Beach);
     glPopMatrix();
     glPopMatrix();
-    // The overlay and anything else drawn after the scene cover the whole window.
-    glDisable(GL_SCISSOR_TEST);
 }
 
 // The bank and the island are built at 2.5 times the scale of their walk areas,
@@ -103,8 +99,6 @@ void drawBigHero() {
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
     drawObject(Wobbleri);
     glPopMatrix();
-    // The overlay and anything else drawn after the scene cover the whole window.
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void drawBank() {
@@ -122,8 +116,6 @@ void drawBank() {
     drawObject(Meduusa);
     glPopMatrix();
     glPopMatrix();
-    // The overlay and anything else drawn after the scene cover the whole window.
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void drawVoyage() {
@@ -145,8 +137,6 @@ void drawIsland() {
     // The button leaves texturing on; the hero is drawn under it.
     drawBigHero();
     glPopMatrix();
-    // The overlay and anything else drawn after the scene cover the whole window.
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void drawEnding() {
