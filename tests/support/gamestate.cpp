@@ -3,8 +3,8 @@
 
 #include "actions.h"
 #include "autopilot.h"
-#include "game.h"
 #include "frame.h"
+#include "game.h"
 #include "hotspots.h"
 #include "inventory.h"
 #include "physics.h"
