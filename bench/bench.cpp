@@ -372,11 +372,7 @@ bool startGameInProcess() {
     if (!openWindow()) return false;
     openAudio();
     SDL_WM_SetCaption("Wobbler adventure", "");
-    initGame();
-    initGL();
-    resizeWindow(windowWidth, windowHeight);
-    clearTimers();
-    loadSounds();
+    startGame(windowWidth, windowHeight);
     return true;
 }
 

@@ -36,19 +36,20 @@ void reportDamage(Reader &reader, const char *why) {
     fprintf(stderr, "loadObject: %s line %d: %s\n", reader.fileName, reader.lineNumber, why);
 }
 
-// Reads what fgets would, up to and including the line end and at most
-// size - 1 bytes, and ends it with a zero; returns how many bytes it stored.
-// The count, not the first zero, says where the line stops: a NUL byte in a
-// short line would otherwise look like a buffer that filled up.
+// Reads a line as fgets does, up to and including the line end and at most
+// size - 1 bytes, and returns how many bytes it stored. The count, not the
+// first zero, says where the line stops: a NUL byte in a short line would
+// otherwise look like a buffer that filled up. fgets leaves the bytes after
+// its terminating zero alone, so in a buffer filled with line ends first the
+// last zero is the terminator, whatever the line holds.
 size_t readLineBytes(FILE *file, char *buffer, size_t size) {
-    size_t count = 0;
-    while (count + 1 < size) {
-        const int c = getc(file);
-        if (c == EOF) break;
-        buffer[count++] = char(c);
-        if (c == '\n') break;
+    memset(buffer, '\n', size);
+    if (!fgets(buffer, int(size), file)) {
+        buffer[0] = '\0';
+        return 0;
     }
-    buffer[count] = '\0';
+    size_t count = size - 1;
+    while (buffer[count] != '\0') --count;
     return count;
 }
 

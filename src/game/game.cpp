@@ -2,6 +2,9 @@
 #include "game.h"
 
 #include "inventory.h"
+#include "renderer.h"
+#include "sound.h"
+#include "speech.h"
 #include "walkareas.h"
 
 int32_t done = 0;
@@ -16,4 +19,12 @@ int initGame() {
     addInventoryItem(itemSausage);
     loadWalkAreas();
     return 1;
+}
+
+void startGame(int width, int height) {
+    initGame();
+    initGL();
+    resizeWindow(width, height);
+    clearTimers();
+    loadSounds();
 }

@@ -39,3 +39,7 @@ extern int32_t closeObject;
 // Seeds the game state that needs no OpenGL: the first item and the walk-area
 // outlines. Returns 1.
 int initGame();
+// What start-up does once the window and the mixer are open, in its order: the
+// game state, the GL set-up with every asset, the perspective for the window,
+// the countdown slots and the sounds.
+void startGame(int width, int height);

@@ -163,11 +163,7 @@ int SDL_main(int, char **) {
     openAudio();
     SDL_WM_SetCaption("Wobbler adventure", "");
 
-    initGame();
-    initGL();
-    resizeWindow(windowWidth, windowHeight);
-    clearTimers();
-    loadSounds();
+    startGame(windowWidth, windowHeight);
 
     while (!done) {
         SDL_Event event;
