@@ -19,6 +19,23 @@ struct Scan {
     std::vector<uint32_t> bits;  // the converted values, as bit patterns
 };
 
+// A value a reader does not write keeps this pattern, in both readers.
+void unwritten(float (&v)[8]) {
+    for (float &f : v) std::memcpy(&f, "\x5a\x5a\x5a\x5a", 4);
+}
+
+// What a reader returned and the bits of the first count values.
+Scan scanOf(int got, const float *v, int count) {
+    Scan s;
+    s.got = got;
+    for (int k = 0; k < count; ++k) {
+        uint32_t b;
+        std::memcpy(&b, &v[k], 4);
+        s.bits.push_back(b);
+    }
+    return s;
+}
+
 Scan bySscanf(const std::string &line, int count) {
     static const char *const formats[] = {"",
                                           "%f",
@@ -30,30 +47,16 @@ Scan bySscanf(const std::string &line, int count) {
                                           "%f %f %f %f %f %f %f",
                                           "%f %f %f %f %f %f %f %f"};
     float v[8];
-    // A value sscanf does not write keeps this pattern, in both readers.
-    for (float &f : v) std::memcpy(&f, "\x5a\x5a\x5a\x5a", 4);
-    Scan s;
-    s.got = sscanf(line.c_str(), formats[count], &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-                   &v[7]);
-    for (int k = 0; k < count; ++k) {
-        uint32_t b;
-        std::memcpy(&b, &v[k], 4);
-        s.bits.push_back(b);
-    }
-    return s;
+    unwritten(v);
+    const int got = sscanf(line.c_str(), formats[count], &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                           &v[6], &v[7]);
+    return scanOf(got, v, count);
 }
 
 Scan byScanFloats(const std::string &line, int count) {
     float v[8];
-    for (float &f : v) std::memcpy(&f, "\x5a\x5a\x5a\x5a", 4);
-    Scan s;
-    s.got = scanFloats(line.c_str(), count, v);
-    for (int k = 0; k < count; ++k) {
-        uint32_t b;
-        std::memcpy(&b, &v[k], 4);
-        s.bits.push_back(b);
-    }
-    return s;
+    unwritten(v);
+    return scanOf(scanFloats(line.c_str(), count, v), v, count);
 }
 
 void expectSame(const std::string &line, int count) {
