@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench.cpp -- what a frame, the start-up, a catch-up and the heap cost in the game's own code,
 // each measured interleaved with a bare SDL + GL window doing the least it can
 #include <GL/gl.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # variants.sh -- the bench's figures for several commits of the game's code, each built with
 # today's bench, run in turn round after round so a busy machine weighs on all of them alike
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fuzzinput.h -- hands each fuzz input to the loaders through a real file, as the game reads its
 // data
 #pragma once

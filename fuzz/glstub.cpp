@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glstub.cpp -- stands in for libGL and libGLU in the fuzz targets: records calls and checks their
 // nesting
 #include "glstub.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glstub.h -- the GL calls the model drawer and the texture upload make, recorded instead of drawn
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // loadobject_fuzz.cpp -- any bytes as a model file: loaded both ways, drawn over the recording GL
 // stub, freed
 #include <cstring>

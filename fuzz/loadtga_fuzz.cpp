@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // loadtga_fuzz.cpp -- any bytes as a TGA file: the result must be what its header says, and upload
 // whole
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // opencrd_fuzz.cpp -- any bytes as a walk-area outline, read into arrays of each outline's exact
 // size, then the point-in-polygon and distance tests over what was read
 #include <algorithm>

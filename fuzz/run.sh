@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # run.sh -- runs one fuzz target over a scratch copy of its seed corpus and counts executions and findings
 #
 # Usage: fuzz/run.sh BUILD-DIR TARGET [LIBFUZZER-OPTION...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // actions_test.cpp -- the verb responses, the story rules and the nearest-hotspot check
 #include "actions.h"
 

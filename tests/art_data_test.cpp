@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // art_data_test.cpp -- the shipped item icons, application icon and sounds, read the way their
 // users read them
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // data_test.cpp -- the shipped data/ is exactly what tools/makedata writes
 #include <dirent.h>
 #include <gtest/gtest.h>

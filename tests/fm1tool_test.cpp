@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fm1tool_test.cpp -- the model tool end to end: OBJ and glTF in, OBJ out, the checker's line
 // numbers and the scene check, each through the real fm1tool program and the game's own loader
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // font_data_test.cpp -- the shipped data/Font.tga: every printable character inked where it stays
 // visible
 #include <GL/gl.h>

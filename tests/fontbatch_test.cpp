@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontbatch_test.cpp -- glPrint draws exactly the pixels that calling the glyph lists draws,
 // over the game's own font texture, at every scale and set the overlay uses and some it does not
 #include <GL/gl.h>

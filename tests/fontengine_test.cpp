@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontengine_test.cpp -- the bitmap font on a real GL context, over a font texture of coloured
 // cells
 #include "fontengine.h"

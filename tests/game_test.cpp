@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game_test.cpp -- initGame: the first item and the five walk-area outlines
 #include "game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hud_test.cpp -- the overlay read back from a real GL context, and the frame counter
 #include "hud.h"
 

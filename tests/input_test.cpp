@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // input_test.cpp -- key presses and releases through real SDL key records
 #include "input.h"
 

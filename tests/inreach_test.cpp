@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // inreach_test.cpp -- a verb acts on what is in reach now: after a message, right after a scene
 // switch, and with the talk key held through the end of the voyage
 #include <GL/gl.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # install_test.sh -- the game installed like any other: cmake --install into a scratch prefix,
 # the validators on what it installs, the desktop entry's launcher and the built game started
 # away from the checkout, no data anywhere, and the .deb installed into a scratch root

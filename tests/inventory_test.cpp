@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // inventory_test.cpp -- adding items, the selection and the strip read back from GL
 #include "inventory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // loadtga_test.cpp -- the TGA reader against small fixture files of every accepted and refused kind
 #include "loadtga.h"
 

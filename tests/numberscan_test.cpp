@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // numberscan_test.cpp -- scanFloats reads every line as sscanf's %f conversions do: the same
 // values bit for bit and the same count, for plain decimals and for everything else
 #include "numberscan.h"

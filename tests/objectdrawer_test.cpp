@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // objectdrawer_test.cpp -- model drawing on a real GL context: the placement chain, materials,
 // corners
 #include "objectdrawer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // objectloader_test.cpp -- the .fm1 reader: the worked model, material numbering, line ends,
 // damaged files
 #include "objectloader.h"

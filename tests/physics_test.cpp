@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // physics_test.cpp -- the fixed-step update: clock, turning, walking, waddle and walk areas
 #include "physics.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pictures_test.cpp -- each scene and overlay state drawn by the game, held against its picture
 //
 // Each state is reached by the game's own start-up, keys, update and frames on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # play_test.sh -- the real game under Xvfb, played from the keyboard with xdotool
 #
 # Usage: play_test.sh WOBBLER_BINARY   (run from the folder that holds data/)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // polygonpoint_test.cpp -- outline files, the point-in-polygon test and the distance test
 #include "polygonpoint.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // reach_test.cpp -- the reach table over the shipped data: for every story hotspot, the floor
 // from which the panel names it (walked to from the scene's entry, as the probes allow) and
 // how deep that band is on the side the player comes from

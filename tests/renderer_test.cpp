@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // renderer_test.cpp -- the GL set-up, the texture and model tables and the perspective, on a real
 // context
 #include "renderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scenefixture.h -- in-memory models, solid textures and frame read-back for the GL tests
 #pragma once
 

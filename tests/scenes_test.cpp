@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scenes_test.cpp -- the six scenes on a real GL context: arrival, drawing, sounds, story
 #include "scenes.h"
 

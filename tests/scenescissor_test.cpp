@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scenescissor_test.cpp -- the scene is kept from the rows the overlay's opaque panel covers,
 // at every window size, and the scissor is off again once the scene is drawn
 #include <GL/gl.h>

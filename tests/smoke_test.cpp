@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // smoke_test.cpp -- the test harness itself: a real GL context can be had
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sound_test.cpp -- the mixer device, the three sound effects and how they are played
 #include "sound.h"
 

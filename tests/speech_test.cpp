@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // speech_test.cpp -- the countdown slots and the speech box: row cuts, expiry, a full pool
 #include "speech.h"
 

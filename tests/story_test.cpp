@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // story_test.cpp -- the whole story played on the shipped data by keys, updates and frames
 //
 // The hero is steered by the autopilot (support/autopilot.h), which only holds

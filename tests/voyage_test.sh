@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # voyage_test.sh -- the real game played with xdotool up to the voyage, with the talk key held
 # through its end: it must land on the island with the verbs open
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // walkareas_test.cpp -- the shipped walk areas let the story be played: every entry is allowed,
 // every hotspot can be reached from it, the box blocks the way, and the island takes the hero in
 // wherever the beach let him talk to the charterer

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # window_test.sh -- the real game under X: its window, the ways it ends, its icon, and a resize that keeps the picture
 # Usage: window_test.sh WOBBLER-BINARY   (working directory: where data/ is; starts its own Xvfb)
 set -uo pipefail

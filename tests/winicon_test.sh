@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # winicon_test.sh -- the Windows resource script gives a program exactly one icon group, "A",
 # whose one icon is data/wobbler.ico: 32 x 32 with 16 colours
 # Usage: winicon_test.sh [ignored]   (working directory: the checkout)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wmdelete.cpp -- asks a window to close the way a window manager does (WM_DELETE_WINDOW)
 #include <X11/Xlib.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // worldmodels_test.cpp -- the shipped models draw as meant: unit normals, fronts that face the
 // way their normals do, texture coordinates inside the texture, no needless material switches,
 // and every model where its scene's transforms put the thing the player walks up to

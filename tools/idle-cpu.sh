@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # idle-cpu.sh -- how much CPU the game takes while its window is inactive (the pointer outside it)
 #
 # Usage: tools/idle-cpu.sh [WOBBLER_BINARY] [SECONDS]   (run from the folder that holds data/)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # install-deps.sh -- installs the Debian packages of a set, when missing:
 #   play  building and playing the game
 #   test  that and everything the tools and the tests need (the default)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # test.sh -- installs what is missing, builds with sanitizers and runs every test,
 # headless under Xvfb when there is no display
 set -euo pipefail

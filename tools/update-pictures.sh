@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # update-pictures.sh -- draws every reference state through the game's own code and writes
 # tests/reference/*.png and the README pictures in docs/ from the same renders
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontengine.cpp -- the bitmap font: one display list per glyph cell of the font texture
 #include "fontengine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontengine.h -- the bitmap font: 256 glyph display lists over the font texture
 #pragma once
 

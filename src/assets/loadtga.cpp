@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // loadtga.cpp -- reads the raw pixels of uncompressed 8-, 24- and 32-bit TGA images
 #include "loadtga.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // loadtga.h -- reads uncompressed 8-, 24- and 32-bit TGA images
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // miscmath.cpp -- small geometry helpers
 #include "miscmath.h"
 

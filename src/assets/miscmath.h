@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // miscmath.h -- small geometry helpers
 #pragma once
 

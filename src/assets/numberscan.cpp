@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // numberscan.cpp -- the numbers of a model line, read as sscanf's %f conversions read them
 #include "numberscan.h"
 

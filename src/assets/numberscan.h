@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // numberscan.h -- the numbers of a model line, read as sscanf's %f conversions read them
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // objectdrawer.cpp -- draws a loaded model part by part with immediate-mode OpenGL
 #include "objectdrawer.h"
 

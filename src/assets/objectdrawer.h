@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // objectdrawer.h -- draws a loaded model with immediate-mode OpenGL
 #pragma once
 

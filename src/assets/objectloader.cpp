@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // objectloader.cpp -- reads .fm1 model files into parts, materials and triangles
 #include "objectloader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // objectloader.h -- the model records and the .fm1 model file loader
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // polygonpoint.cpp -- walk-area outline files and the point-in-polygon test
 #include "polygonpoint.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // polygonpoint.h -- walk-area outline files and the point-in-polygon test
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // actions.cpp -- the four verbs and the story they drive
 #include "actions.h"
 

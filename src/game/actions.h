@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // actions.h -- the four verbs and the story they drive
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frame.cpp -- one whole frame: the scene, the overlay, the swap and the frame counter
 #include "frame.h"
 

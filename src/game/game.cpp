@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game.cpp -- the state every part of the game shares, and its seeding
 #include "game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game.h -- the state every part of the game shares: the program, the scene, the story, the verbs
 #pragma once
 

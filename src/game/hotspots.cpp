@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hotspots.cpp -- the things in each scene the verbs act on, and which one is in reach
 #include "hotspots.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hotspots.h -- the things in each scene the verbs act on, and which one is in reach
 #pragma once
 

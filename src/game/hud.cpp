@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hud.cpp -- the overlay: the panel over the scene, with the speech box or the verbs and items
 #include "hud.h"
 

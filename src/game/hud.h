@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hud.h -- the overlay: the panel over the scene, with the speech box or the verbs and items
 #pragma once
 

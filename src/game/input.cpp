@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // input.cpp -- the keyboard: key presses and releases into game state
 #include "input.h"
 

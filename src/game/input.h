@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // input.h -- the keyboard: key presses and releases into game state
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // inventory.cpp -- the items the hero carries and the strip that shows them
 #include "inventory.h"
 

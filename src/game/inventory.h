@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // inventory.h -- the items the hero carries and the strip that shows them
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main.cpp -- the program's entry: start-up, the main loop and shutdown
 #include <SDL/SDL.h>
 

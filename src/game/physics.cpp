@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // physics.cpp -- the fixed-step update: timers, turning, walking and the walk-area test
 #include "physics.h"
 

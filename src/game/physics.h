@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // physics.h -- the fixed-step update: timers, turning, walking and the walk-area test
 #pragma once
 

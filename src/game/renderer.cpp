@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // renderer.cpp -- OpenGL set-up, the texture and model tables, the window's perspective
 #include "renderer.h"
 

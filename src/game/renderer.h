@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // renderer.h -- OpenGL set-up, the texture and model tables, the window's perspective
 #pragma once
 

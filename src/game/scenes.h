@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scenes.h -- the six scenes, switching between them and drawing them in 3D
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sound.cpp -- the three sound effects and the mixer device
 #include "sound.h"
 

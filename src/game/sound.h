@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sound.h -- the three sound effects and the mixer device
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // speech.cpp -- the countdown slots and the speech box
 #include "speech.h"
 

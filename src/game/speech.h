@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // speech.h -- the countdown slots and the speech box
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // walkareas.cpp -- the five walk-area outlines and their loading
 #include "walkareas.h"
 

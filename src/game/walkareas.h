@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // walkareas.h -- the five walk-area outlines and their loading
 #pragma once
 

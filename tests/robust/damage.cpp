@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // damage.cpp -- damages one asset file in a scratch copy of data/ the way a bad disk or download
 // would
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # damaged_data.sh -- every asset file missing, empty, cut in half, random and with a flipped header
 # byte: the game still starts, draws, and ends on Escape with "Closing game", status 0 and no
 # sanitizer report

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // monkey.cpp -- a monkey at the keyboard: random X input for the game's window, from a seed that
 // replays it
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # monkey.sh -- a few thousand random input events at the game from a fixed seed; it keeps drawing
 # through them and then ends cleanly on Escape
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # valgrind_session.sh -- a short scripted session of the game (a build without sanitizers) under
 # valgrind's memcheck: no invalid read or write, nothing definitely lost outside the system
 # libraries named in valgrind.supp

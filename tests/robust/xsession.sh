@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # xsession.sh -- sourced by the robustness scripts: the game on an X display of its own
 #
 # Every run gets its own Xvfb, so runs go in parallel and need no window lock.

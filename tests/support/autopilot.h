@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // autopilot.h -- walks the hero through the game by keys alone: a route planner over each
 // scene's walk area and an autopilot that follows the routes, for the story tests
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # gamepreload.sh -- sourced by the script tests: what to preload into the game binary
 #
 # Under AddressSanitizer Mesa unloads its driver when the display closes, and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # gamescript.sh -- sourced by the shell tests and tools that run the real game: a scratch folder
 # and a display of their own, the checks, the game's window and the game's end
 #

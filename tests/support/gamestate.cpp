@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gamestate.cpp -- puts every game global back to its start value before each test
 #include <cstring>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # owndisplay.sh -- sourced by the shell tests and tools: an X display of the caller's own, so that
 # no other program's windows (nor a display the caller happens to have) get in the way and the
 # scripts run side by side

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // shippedgame.cpp -- the game's own start-up from the shipped data/, for the tests of that data
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // speechbox.cpp -- the speech box as the tests read it: its rows, its text, its message run out
 #include "speechbox.h"
 

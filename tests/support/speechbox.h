@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // speechbox.h -- the speech box as the tests read it: its rows, its text, its message run out
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // streams.h -- the game's standard streams while a test plays it: output muted, errors logged
 #pragma once
 

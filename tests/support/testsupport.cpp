@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // testsupport.cpp -- shared test fixtures: a real GL window, fixture files, captured output
 #include "testsupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // testsupport.h -- shared test fixtures: a real GL window, fixture files, captured output
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // check.cpp -- tells what is wrong in a .fm1 model or .crd outline, line by line, and what
 // the file holds
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // export.cpp -- writes a .fm1 model as Wavefront OBJ with its MTL, for any model viewer
 #include <cstdio>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fm1io.cpp -- the model tool's .fm1 reading (through the game's loader) and writing
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fm1tool.h -- the model tool's commands and the model it holds between reading and writing
 #pragma once
 

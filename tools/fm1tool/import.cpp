@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // import.cpp -- turns an OBJ or glTF 2.0 scene, read by assimp, into a .fm1 model
 #include <assimp/material.h>
 #include <assimp/postprocess.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main.cpp -- fm1tool: import, export and check the game's models and walk areas
 #include <cstdio>
 #include <string>

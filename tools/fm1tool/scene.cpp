@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scene.cpp -- checks a scene's walk area against its entry and hotspots with the game's own
 // rules, and tells how far the hero walks to each hotspot
 #include <SDL/SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // appicon.cpp -- the program's 32 x 32, 16-colour icon (wobbler.ico, the window's wobbler.bmp)
 // and the same art drawn afresh at every desktop icon size (icons/wobbler-N.png)
 #include <sys/stat.h>

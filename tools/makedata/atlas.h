@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // atlas.h -- the regions of the three scene textures, shared by the painter and the models
 #pragma once
 

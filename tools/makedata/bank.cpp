@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bank.cpp -- the bank hall: counter, ropes, vault and door
 #include <cmath>
 

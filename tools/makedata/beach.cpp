@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // beach.cpp -- the beach: its ground, the two houses, the windbreaks, the boat and the palms
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // blockletters.cpp -- the one table of block capitals, in both sizes
 #include "blockletters.h"
 

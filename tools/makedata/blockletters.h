@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // blockletters.h -- the generator's block capitals, painted into textures and built into models
 #pragma once
 

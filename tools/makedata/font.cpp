@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // font.cpp -- Font.tga: the 16 x 16 grid of glyph cells, two character sets, white ink on black,
 // painted from the glyphs kept in fontglyphs.txt (fontglyphs/ rasterises them from the font)
 #include <array>

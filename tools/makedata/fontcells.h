@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontcells.h -- the layout of the font texture, shared by the font maker (font.cpp) and the
 // glyph rasteriser (fontglyphs/): a grid of 16 x 16 cells, two character sets of 128 cells
 #pragma once

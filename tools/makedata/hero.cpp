@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hero.cpp -- the hero, Wobbler
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // house.cpp -- the house and the green box in it
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // icons.cpp -- the five 64 x 64 inventory icons, drawn with anti-aliased shapes on black
 #include <cmath>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // island.cpp -- the secret island and its panic button
 #include <cmath>
 

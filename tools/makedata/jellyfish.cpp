@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // jellyfish.cpp -- the jellyfish: the ship charterer on the beach, the officer in the bank
 #include <cmath>
 

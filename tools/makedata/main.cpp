@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main.cpp -- makedata: writes every asset file of the game into a folder (data/ by default)
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // makedata.h -- the asset generator: each maker writes its files into a folder (through
 // writers.h)
 #pragma once

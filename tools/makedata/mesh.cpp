@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mesh.cpp -- low-poly model building for the generator: primitives and transforms
 #include "mesh.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mesh.h -- low-poly model building for the generator: primitives with unit normals and
 // counter-clockwise fronts, under a GL-like transform stack (writers.h writes the .fm1 file)
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // models.cpp -- the ten .fm1 models, in the game's load order; each scene's models are built in
 // a file of their own (hero, jellyfish, sword, house, beach, bank, island), where the scene's
 // transforms put them (see world.h)

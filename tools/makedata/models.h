@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // models.h -- what the model makers share (props several scenes use) and the makers,
 // one per model, each in the file of its scene
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // outlines.cpp -- the five walk-area outlines (.crd): count line, then one "x y" per line
 #include <cmath>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // painter.cpp -- the canvas: pixel paint for the textures, anti-aliased shapes for the icons
 #include "painter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // painter.h -- the generator's one 2D painter: colours, anti-aliased distance shapes and paints,
 // and the canvas that the item icons, the scene textures, the application icon and the font are
 // painted on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // props.cpp -- what several models share: block letters, palms and clouds
 #include <cmath>
 

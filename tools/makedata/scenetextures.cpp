@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scenetextures.cpp -- paints the house, beach and button textures (talo, beach, button .tga)
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sounds.cpp -- the three sound effects, synthesised: beach arrival, ship's horn, use blip
 #include <algorithm>
 #include <cmath>

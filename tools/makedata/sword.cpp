@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sword.cpp -- the sword, loaded by the game and never drawn
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // world.h -- where things stand in each scene: shared by the models and the walk areas, so that
 // walls, doors and the walkable ground agree
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // writers.cpp -- the generator's file formats: TGA, PNG, ICO, BMP, WAV, .fm1 and .crd
 #include "writers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // writers.h -- the generator's file formats: each writer turns a picture, a sound, a model or a
 // walk area into the bytes of its file and writes them; the generator stops with a message
 // naming the file when it cannot

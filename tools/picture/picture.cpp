@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // picture.cpp -- RGB pictures: PNG files, frame read-back and picture comparison
 #include "picture.h"
 

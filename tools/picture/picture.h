@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // picture.h -- RGB pictures: PNG files, frame read-back and picture comparison
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // renderscene.cpp -- draws one frame of a scene through the game's own start-up and frame code,
 // with the hero at a given spot, and saves it as a PNG
 #include <SDL/SDL.h>

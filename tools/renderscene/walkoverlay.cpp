@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // walkoverlay.cpp -- the walk area and the hotspots' reach over a rendered scene
 //
 // The floor is sampled with the game's own rules: mapPnpoly says where the hero's centre may

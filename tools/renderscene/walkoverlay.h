@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // walkoverlay.h -- paints, over a rendered scene, the floor where the walk test lets the hero's
 // centre stand and the part of it from which each hotspot is named
 #pragma once

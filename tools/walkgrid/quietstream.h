@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quietstream.h -- a standard stream sent to /dev/null while the game prints what no one reads
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // walkgrid.cpp -- the walk area searched on a grid with the game's own rules
 #include "walkgrid.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // walkgrid.h -- the walk area searched on a grid with the game's own rules: where the hero may
 // stand, which hotspot is named there, and every spot he walks to from where he enters
 #pragma once

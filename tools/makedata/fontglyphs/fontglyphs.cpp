@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontglyphs.cpp -- rasterises the font's two character sets from DejaVu Sans Mono Bold through
 // FreeType into the glyph file makedata paints Font.tga from. Only a change of font needs it:
 //   fontglyphs tools/makedata/fontglyphs.txt && makedata data
@@ -224,6 +225,7 @@ org.)";
 // cell's top-left), then its rows top-down, two hex digits of coverage per texel, ".." for none.
 std::string glyphFile(const std::vector<uint8_t> &picture) {
     std::string out =
+        "# SPDX-License-Identifier: Bitstream-Vera\n"
         "# fontglyphs.txt -- the font's glyphs, rasterised by tools/makedata/fontglyphs from\n"
         "# DejaVu Sans Mono Bold; makedata paints Font.tga from them. Each glyph is a line\n"
         "# \"glyph set code x y width height\" (x, y from its cell's top-left), then its rows,\n"
