@@ -29,6 +29,7 @@
 #include "game.h"
 #include "hud.h"
 #include "inventory.h"
+#include "models.h"
 #include "physics.h"
 #include "renderer.h"
 #include "scenes.h"
@@ -316,21 +317,12 @@ const State pictureStates[] = {
     {"ending", sceneEnding, 0.0f, -2.0f, 0.0f, false, 0, false},
 };
 
-void resetStory() {
-    clearTimers();
-    timerCount = 0;
-    drawSpeechStatus = 0;
-    action = -1;
-    inventory.fill(0);
-    itemCount = 0;
-    selectedItem = 0;
-    inventoryMode = 0;
-}
-
 // Puts the game where the state says, the way play gets there: the house, beach and bank are
 // arrived at (sky colour, sound), the voyage, island and ending follow the beach.
 void enterState(const State &s) {
-    resetStory();
+    resetSpeech();
+    resetInventory();
+    action = verbIdle;
     addInventoryItem(itemSausage);
     if (s.allItems)
         for (int32_t item : {itemWand, itemHat, itemCar, itemWC}) addInventoryItem(item);
@@ -351,7 +343,8 @@ void enterState(const State &s) {
     if (s.intro) addSpeech(introText, 5000);
 }
 
-bool openWindow() {
+// The bare window: SDL, GL and nothing of the game, the least a frame can cost.
+bool openBareWindow() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "wobblerbench: SDL_Init failed: %s\n", SDL_GetError());
@@ -370,9 +363,13 @@ bool openWindow() {
 
 // The game as SDL_main sets it up, in one window that the bare frames share.
 bool startGameInProcess() {
-    if (!openWindow()) return false;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+        fprintf(stderr, "wobblerbench: SDL_Init failed: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!openGameWindow(windowWidth, windowHeight)) return false;
     openAudio();
-    SDL_WM_SetCaption("Wobbler adventure", "");
     startGame(windowWidth, windowHeight);
     return true;
 }
@@ -565,7 +562,7 @@ int runStartupGame() {
 }
 
 int runStartupBare() {
-    if (!openWindow()) return 1;
+    if (!openBareWindow()) return 1;
     Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024);
     glClearColor(0.35f, 0.35f, 0.35f, 1.0f);
     emptyFrame();

@@ -14,6 +14,7 @@
 #include "fontengine.h"
 #include "hotspots.h"
 #include "inventory.h"
+#include "models.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
@@ -195,8 +196,8 @@ TEST_P(ResponseTable, GivesTheListedAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCell, ResponseTable, ::testing::ValuesIn(answers),
-                         [](const auto &info) {
-                             std::string name = info.param.what;
+                         [](const auto &testInfo) {
+                             std::string name = testInfo.param.what;
                              for (char &c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              }

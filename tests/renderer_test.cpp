@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "fontengine.h"
+#include "game.h"
+#include "models.h"
 #include "objectdrawer.h"
 #include "scenes.h"
 #include "testsupport.h"

@@ -19,7 +19,7 @@
 
 #include "actions.h"
 #include "hud.h"
-#include "renderer.h"
+#include "models.h"
 #include "scenefixture.h"
 #include "sound.h"
 #include "speech.h"
@@ -150,8 +150,8 @@ TEST_P(SceneTable, SwitchSetsSkyAndEntryAndDrawsTheSceneModels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneTable, testing::ValuesIn(sceneCases),
-                         [](const testing::TestParamInfo<SceneCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SceneCase> &testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 // Where the table's camera and the hero's own frame put him on the screen.
@@ -254,8 +254,8 @@ TEST_P(HeroOnScreen, StandsWhereTheSceneCameraShowsHim) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, HeroOnScreen, testing::ValuesIn(cameraCases),
-                         [](const testing::TestParamInfo<CameraCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CameraCase> &testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 // A WAV of one constant level, written as a fixture file.
@@ -340,8 +340,8 @@ TEST_P(SceneSound, IsHeardOnTheDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneSound, testing::ValuesIn(soundCases),
-                         [](const testing::TestParamInfo<SoundCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SoundCase> &testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 TEST(SceneSoundFailure, FailedPlayIsReportedAndTheSwitchGoesOn) {
@@ -399,6 +399,7 @@ TEST(Voyage, TextReplacesTheDepartureOnceAndItsExpiryBringsTheIsland) {
         runTimers();
         if (tick % 50 == 0 || tick == 15000) {
             drawScene();
+            updateOverlay();
             drawHud();
             ++frames;
             ASSERT_EQ(map, sceneVoyage) << "left the voyage at tick " << tick;
@@ -409,6 +410,7 @@ TEST(Voyage, TextReplacesTheDepartureOnceAndItsExpiryBringsTheIsland) {
     EXPECT_GT(frames, 0);
     runTimers();
     drawScene();
+    updateOverlay();
     drawHud();
     EXPECT_EQ(map, sceneIsland);
     EXPECT_EQ(drawSpeechStatus, 1);
@@ -420,6 +422,7 @@ TEST(Voyage, TextReplacesTheDepartureOnceAndItsExpiryBringsTheIsland) {
     drawScene();
     const Frame frame = Frame::read();
     EXPECT_TRUE(near(frame.window(512, 300), white));
+    updateOverlay();
     drawHud();
     EXPECT_EQ(drawSpeechStatus, 1);
     EXPECT_EQ(timerCount, 0);
@@ -435,6 +438,7 @@ TEST(Ending, RepeatedVictoryTextStaysUpForGood) {
     for (int frame = 0; frame < 2000; ++frame) {
         for (int tick = 0; tick < 16; ++tick) runTimers();
         drawScene();
+        updateOverlay();
         drawHud();
         ASSERT_EQ(drawSpeechStatus, 2) << "frame " << frame;
     }

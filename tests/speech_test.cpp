@@ -125,8 +125,8 @@ TEST_P(RowCut, CutsByPositionIntoFiveRowsOfSeventy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, RowCut, testing::ValuesIn(cutCases()),
-                         [](const testing::TestParamInfo<CutCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CutCase> &testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 TEST(StoryTexts, IntroFillsTwoRows) {
@@ -145,11 +145,13 @@ TEST(Expiry, MessageOfTwoSecondsExpiresOnTheCheckAfterTick2001) {
     const int32_t handle = speechTimer;
     for (int tick = 1; tick <= 2000; ++tick) {
         runTimers();
+        updateSpeech();
         drawSpeech();
         ASSERT_EQ(drawSpeechStatus, 2) << "expired early, after tick " << tick;
         ASSERT_EQ(action, verbBusy);
     }
     runTimers();
+    updateSpeech();
     drawSpeech();
     EXPECT_EQ(drawSpeechStatus, 1);
     EXPECT_EQ(action, verbIdle);
@@ -161,9 +163,11 @@ TEST(Expiry, TicksWithoutFramesCatchUpOnTheNextCheck) {
     ASSERT_TRUE(openGLWindow());
     addSpeech("It's a door, you stupid.", 3000);
     for (int tick = 0; tick < 3000; ++tick) runTimers();
+    updateSpeech();
     drawSpeech();
     EXPECT_EQ(drawSpeechStatus, 2);
     runTimers();
+    updateSpeech();
     drawSpeech();
     EXPECT_EQ(drawSpeechStatus, 1);
 }
@@ -177,6 +181,7 @@ TEST(Expiry, IntroTakesSlotZeroAndItsHandleReadsAsSlotZero) {
 
     // The check of handle 0 must look at slot 0 and take nothing new.
     runTimers();
+    updateSpeech();
     drawSpeech();
     EXPECT_EQ(drawSpeechStatus, 2);
     EXPECT_EQ(timerCount, 1);
@@ -184,6 +189,7 @@ TEST(Expiry, IntroTakesSlotZeroAndItsHandleReadsAsSlotZero) {
     for (int slot = 1; slot < timerSlots; ++slot) EXPECT_EQ(timer[slot], -1) << "slot " << slot;
 
     for (int tick = 0; tick < 5000; ++tick) runTimers();
+    updateSpeech();
     drawSpeech();
     EXPECT_EQ(drawSpeechStatus, 1);
     EXPECT_EQ(timerCount, 0);
@@ -201,6 +207,7 @@ TEST(Expiry, MessageWithEverySlotTakenShowsAndNeverExpiresByItself) {
 
     for (int frame = 0; frame < 1000; ++frame) {
         for (int tick = 0; tick < 20; ++tick) runTimers();
+        updateSpeech();
         drawSpeech();
         ASSERT_EQ(drawSpeechStatus, 2) << "frame " << frame;
     }
@@ -222,6 +229,7 @@ TEST(Expiry, ReplacedMessageGivesBackItsSlot) {
     EXPECT_EQ(timer[0], 1000);
     for (int slot = 1; slot < timerSlots; ++slot) EXPECT_LT(timer[slot], 0) << "slot " << slot;
     for (int tick = 0; tick < 1001; ++tick) runTimers();
+    updateSpeech();
     drawSpeech();
     EXPECT_EQ(drawSpeechStatus, 1);
     EXPECT_EQ(timerCount, 0);
@@ -236,14 +244,17 @@ TEST(Expiry, SeventeenMessagesInARowTheLastStillExpires) {
         addSpeech("That makes no sense.", 2000);
         ASSERT_NE(speechTimer, 2) << "message " << i + 1 << " found no slot";
         runTimers();
+        updateSpeech();
         drawSpeech();
     }
     EXPECT_EQ(timerCount, 1);
     addSpeech("I need to get some money.", 2000);
     for (int tick = 0; tick < 2000; ++tick) runTimers();
+    updateSpeech();
     drawSpeech();
     EXPECT_EQ(drawSpeechStatus, 2);
     runTimers();
+    updateSpeech();
     drawSpeech();
     EXPECT_EQ(drawSpeechStatus, 1);
     EXPECT_EQ(action, verbIdle);
@@ -259,6 +270,7 @@ TEST(Expiry, RefusedHandleIsCheckedAsATwoMillisecondRequest) {
     ASSERT_EQ(speechTimer, 2);
     timerCount = 0;
     map = sceneVoyage;
+    updateSpeech();
     drawSpeech();
     EXPECT_EQ(drawSpeechStatus, 0);
     EXPECT_EQ(timer[0], 2);

@@ -28,14 +28,15 @@ void resetFrameCounter() {
 
 int drawGLScene() {
     drawScene();
+    updateOverlay();
     drawHud();
     SDL_GL_SwapBuffers();
 
     ++Frames;
     const uint32_t t = frameTicks();
     if (t - T0 >= frameReportInterval) {
-        const float seconds = (t - T0) / 1000.0f;
-        const float fps = Frames / seconds;
+        const float seconds = float(t - T0) / 1000.0f;
+        const float fps = float(Frames) / seconds;
         printf("%d frames in %g seconds = %g FPS\n", Frames, seconds, fps);
         T0 = t;
         Frames = 0;

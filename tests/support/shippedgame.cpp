@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "game.h"
-#include "renderer.h"
+#include "models.h"
 #include "testsupport.h"
 
 void startShippedGame() {
     ASSERT_TRUE(openGLWindow());
     beginCaptureStdout();  // the first item's id and the loader's lines
-    initGame();
-    initGL();
-    resizeWindow(1024, 768);
+    startGame(1024, 768);
     endCaptureStdout();
     ASSERT_GT(Wobbleri.partCount, 0) << "data/wobbleri.fm1 did not load";
     ASSERT_GT(Box.partCount, 0) << "data/box.fm1 did not load";

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game.h"
 #include "lsansuppressions.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,14 +21,13 @@
 bool openGLWindow(int width, int height) {
     // A test that shut SDL down took the window with it.
     static bool open = false;
-    if (open && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface()) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
-        ADD_FAILURE() << "SDL_Init failed: " << SDL_GetError();
-        return false;
+    if (open && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface()) {
+        // The state reset before every test forgets the surface; the window is still the game's.
+        surface = SDL_GetVideoSurface();
+        return true;
     }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    if (!SDL_SetVideoMode(width, height, 32, SDL_OPENGL)) {
-        ADD_FAILURE() << "SDL_SetVideoMode failed: " << SDL_GetError();
+    if (!openGameWindow(width, height)) {
+        ADD_FAILURE() << "openGameWindow failed: " << SDL_GetError();
         return false;
     }
     open = true;
@@ -91,10 +91,6 @@ std::string readFile(const std::string &path) {
 
 std::string sourceDir() {
     return WOBBLER_SOURCE_DIR;
-}
-
-std::string gameBinary() {
-    return WOBBLER_BINARY;
 }
 
 void beginCaptureStdout() {

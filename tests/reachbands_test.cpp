@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// reach_test.cpp -- the reach table over the shipped data: for every story hotspot, the floor
+// reachbands_test.cpp -- the reach table over the shipped data: for every story hotspot, the floor
 // from which the panel names it (walked to from the scene's entry, as the probes allow) and
 // how deep that band is on the side the player comes from
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 #include "actions.h"
 #include "game.h"
 #include "hotspots.h"
+#include "models.h"
 #include "physics.h"
-#include "renderer.h"
 #include "scenes.h"
 #include "testsupport.h"
 #include "walkgrid.h"
@@ -56,7 +56,7 @@ Figures measure(const HotspotCase &h, const WalkGrid &grid, const Walk &walk) {
     std::set<GridCell> named;
     for (const auto &[c, steps] : walk)
         if (std::hypot(grid.x(c) - h.x, grid.y(c) - h.y) <= reach + 0.2f &&
-            hotspotAt(grid.x(c), grid.y(c)) == h.id)
+            hotspotNamedAt(grid.x(c), grid.y(c)) == h.id)
             named.insert(c);
     Figures f{float(named.size()) * gridStep * gridStep, 0.0f};
     const float approach = std::atan2(h.fromY, h.fromX);
@@ -158,7 +158,7 @@ TEST_F(Reach, WhereTheHeroIsStoppedByAThingHeIsInItsReach) {
         endCaptureStdout();
         ASSERT_GT(stop, 0.0f) << a.label << ": the approach is refused from 8 units out";
         ASSERT_LT(stop, 7.99f) << a.label << ": nothing stops the hero on his way";
-        EXPECT_EQ(hotspotAt(a.x + stop * a.fromX, a.y + stop * a.fromY), a.id)
+        EXPECT_EQ(hotspotNamedAt(a.x + stop * a.fromX, a.y + stop * a.fromY), a.id)
             << a.label << " is not named where the hero stops, " << stop << " from it";
         EXPECT_LE(stop, reach - 2.0f) << a.label << ": the hero stops " << stop << " from it";
     }
