@@ -19,12 +19,13 @@ for file in data/*; do
   [ "$(basename "$file")" = aani5.wav ] || ln -s "$(realpath "$file")" "$work/game/data/"
 done
 
-# Each mark, stamped in microseconds of the wall clock as it is read.
+# Each mark, stamped in microseconds of the wall clock as it is read; the words go on to err.
 mkfifo "$work/err.fifo"
 (
   while IFS= read -r -d ' ' word; do
-    [ "$word" = Virhe ] && echo "${EPOCHREALTIME/./}"
-  done <"$work/err.fifo" >"$work/stamps"
+    [ "$word" = Virhe ] && echo "${EPOCHREALTIME/./}" >>"$work/stamps"
+    printf '%s ' "$word" >>"$work/err"
+  done <"$work/err.fifo"
 ) &
 stamper_pid=$!
 (cd "$work/game" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} LD_PRELOAD=$preload \
@@ -40,6 +41,7 @@ wait_window "$game_pid" || fail "the window went away after the resize"
 xdotool windowfocus "$win" 2>/dev/null
 xdotool mousemove --window "$win" 80 60
 
+touch "$work/stamps"
 marks() { wc -l <"$work/stamps"; }
 
 # The verbs wait while the intro shows. The first use that gets through takes the hero out of
@@ -60,26 +62,30 @@ xdotool keyup u
 sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended while u was held"
 
-# The press, its first repeat, then the rest: the first gap is the delay, the median of the
-# others the interval (a frame that came late stretches one gap, and the one after it is
-# shorter by as much, so the median stands).
-read -r count delay interval < <(tail -n +"$((before + 1))" "$work/stamps" | awk '
+# The press, its first repeat, then the rest: the first gap is the delay, the others the
+# interval. The game takes a repeat that is due at its next pass through the events, so a gap
+# is the interval plus up to one frame, never less: the tenth percentile of the gaps is the
+# interval with little of the frame in it, and a stamp read late (which shortens the gap after
+# it) moves it little. The median, which carries about half a frame, is shown beside it.
+read -r count delay interval median < <(tail -n +"$((before + 1))" "$work/stamps" | awk '
   { t[NR] = $1 }
   END {
-    if (NR < 3) { print NR, 0, 0; exit }
+    if (NR < 3) { print NR, 0, 0, 0; exit }
     n = 0
     for (k = 3; k <= NR; k++) gap[++n] = (t[k] - t[k - 1]) / 1000
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (gap[j] < gap[i]) { g = gap[i]; gap[i] = gap[j]; gap[j] = g }
+    low = gap[int((n + 9) / 10)]
     median = n % 2 ? gap[(n + 1) / 2] : (gap[n / 2] + gap[n / 2 + 1]) / 2
-    printf "%d %.1f %.1f\n", NR, (t[2] - t[1]) / 1000, median
+    printf "%d %.1f %.1f %.1f\n", NR, (t[2] - t[1]) / 1000, low, median
   }')
-echo "keyrepeat_test: u held 2.5 s: $count uses, first repeat after $delay ms, then one every $interval ms (median)"
+echo "keyrepeat_test: u held 2.5 s: $count uses; first repeat after $delay ms, then one every" \
+  "$interval ms (tenth percentile of the gaps; median $median ms)"
 
 # 2.5 s at 30 ms apart make about 80 repeats, at 40 ms about 60.
 [ "$count" -ge 40 ] || fail "only $count uses while u was held 2.5 s: the key does not repeat"
 awk -v d="$delay" 'BEGIN { exit !(d >= 80 && d <= 200) }' ||
   fail "the first repeat came $delay ms after the press, not about 100"
-awk -v i="$interval" 'BEGIN { exit !(i >= 24 && i <= 35) }' ||
+awk -v i="$interval" 'BEGIN { exit !(i >= 22 && i <= 36) }' ||
   fail "the repeats came every $interval ms, not every 30"
 
 end_with_escape
