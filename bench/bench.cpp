@@ -20,7 +20,7 @@
 #include "hud.h"
 #include "pictures.h"
 #include "scenes.h"
-#include "startup.h"
+#include "startuptime.h"
 #include "states.h"
 #include "stats.h"
 

@@ -16,6 +16,7 @@
 #include "scenes.h"
 #include "sound.h"
 #include "speech.h"
+#include "startup.h"
 #include "wrapped.h"
 
 // One state per scene for the frame figures: where the hero arrives (the island: where he

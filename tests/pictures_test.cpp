@@ -54,6 +54,7 @@
 #include "scenes.h"
 #include "sound.h"
 #include "speech.h"
+#include "startup.h"
 #include "testsupport.h"
 #include "walkareas.h"
 #include "walkoverlay.h"

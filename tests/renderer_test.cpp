@@ -20,6 +20,7 @@
 #include "models.h"
 #include "objectdrawer.h"
 #include "scenes.h"
+#include "startup.h"
 #include "testsupport.h"
 
 namespace {

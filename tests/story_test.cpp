@@ -26,6 +26,7 @@
 #include "scenes.h"
 #include "sound.h"
 #include "speech.h"
+#include "startup.h"
 #include "streams.h"
 #include "testsupport.h"
 

@@ -1,15 +1,6 @@
 // SPDX-License-Identifier: MIT
-// game.cpp -- the state every part of the game shares, and the game's start-up in its window
+// game.cpp -- the state every part of the game shares
 #include "game.h"
-
-#include <cstdio>
-
-#include "inventory.h"
-#include "renderer.h"
-#include "scenes.h"
-#include "sound.h"
-#include "speech.h"
-#include "walkareas.h"
 
 int32_t done = 0;
 SDL_Surface *surface = nullptr;
@@ -18,94 +9,9 @@ int32_t showText = -1;
 int32_t action = verbIdle;
 int32_t closeObject = -1;
 
-namespace {
-
-constexpr Uint32 startFlags =
-    SDL_OPENGL | SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RESIZABLE | SDL_HWPALETTE;
-
-void setWindowIcon() {
-    // The icon is optional: without the file the window keeps the default.
-    SDL_Surface *icon = SDL_LoadBMP("data/wobbler.bmp");
-    if (!icon) {
-        SDL_ClearError();
-        return;
-    }
-    // Colour 0 is the picture's background: keyed out, the icon is round, not square.
-    SDL_SetColorKey(icon, SDL_SRCCOLORKEY, 0);
-    SDL_WM_SetIcon(icon, nullptr);
-    SDL_FreeSurface(icon);
-}
-
-}  // namespace
-
-Uint32 videoFlags = startFlags;
-
-bool openGameWindow(int width, int height) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
-        fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
-        return false;
-    }
-    const SDL_VideoInfo *videoInfo = SDL_GetVideoInfo();
-    if (!videoInfo) {
-        fprintf(stderr, "Video query failed: %s\n", SDL_GetError());
-        return false;
-    }
-
-    if (videoInfo->blit_hw) videoFlags |= SDL_HWACCEL;
-
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // SDL takes the icon only before the first mode set.
-    setWindowIcon();
-    surface = SDL_SetVideoMode(width, height, windowBpp, videoFlags);
-    if (!surface) {
-        fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
-        return false;
-    }
-    if (SDL_EnableKeyRepeat(100, 30) < 0) {
-        fprintf(stderr, "Setting keyboard repeat failed: %s\n", SDL_GetError());
-        return false;
-    }
-    SDL_WM_SetCaption("Wobbler adventure", "");
-    return true;
-}
-
-int initGame() {
-    // The hero starts with the rubber sausage.
-    addInventoryItem(itemSausage);
-    loadWalkAreas();
-    return 1;
-}
-
-void startGame(int width, int height) {
-    initGame();
-    initGL();
-    resizeWindow(width, height);
-    clearTimers();
-    loadSounds();
-}
-
-SDL_Surface *resizeVideo(int width, int height) {
-    surface = SDL_SetVideoMode(width, height, windowBpp, videoFlags);
-    if (!surface) {
-        fprintf(stderr, "Could not get a surface after resize: %s\n", SDL_GetError());
-        return nullptr;
-    }
-    // Some platforms hand out a new context even at the same depth.
-    if (!glResourcesAlive()) restoreGLResources();
-    resizeWindow(width, height);
-    return surface;
-}
-
-void restoreGLResources() {
-    rebuildGLResources();
-    // The fixed state starts with the house's grey; the game may be anywhere.
-    restoreSceneColour();
-}
-
 void resetGame() {
     done = 0;
     surface = nullptr;
-    videoFlags = startFlags;
     map = sceneHouse;
     showText = -1;
     action = verbIdle;

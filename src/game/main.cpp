@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// main.cpp -- the program's entry: start-up, the main loop and shutdown
+// main.cpp -- the program's entry: finding data/, the start-up, the main loop and shutdown
 #include <SDL/SDL.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "physics.h"
 #include "renderer.h"
 #include "sound.h"
+#include "startup.h"
 
 // Where data/ lies when the working directory has none; the build fixes both:
 // the installed folder, and the way there from the installed program's folder.

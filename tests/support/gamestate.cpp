@@ -13,6 +13,7 @@
 #include "renderer.h"
 #include "sound.h"
 #include "speech.h"
+#include "startup.h"
 #include "testsupport.h"
 #include "walkareas.h"
 
@@ -20,6 +21,7 @@
 // to fix, so the resets free nothing, they only forget.
 void resetGameState() {
     resetGame();
+    resetStartup();
     resetStory();
     resetHotspots();
     resetInventory();

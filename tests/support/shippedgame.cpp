@@ -4,6 +4,7 @@
 
 #include "game.h"
 #include "models.h"
+#include "startup.h"
 #include "testsupport.h"
 
 void startShippedGame() {

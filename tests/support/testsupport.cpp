@@ -13,6 +13,7 @@
 
 #include "game.h"
 #include "lsansuppressions.h"
+#include "startup.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -23,6 +23,7 @@
 #include "quietstream.h"
 #include "renderer.h"
 #include "scenes.h"
+#include "startup.h"
 #include "walkareas.h"
 #include "walkgrid.h"
 

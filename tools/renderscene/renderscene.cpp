@@ -16,6 +16,7 @@
 #include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
+#include "startup.h"
 #include "walkoverlay.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// startup.h -- the start-up figures: child processes of the bench, timed from the spawn to
+// startuptime.h -- the start-up figures: child processes of the bench, timed from the spawn to
 // their first presented frame, the game against a bare window
 #pragma once
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// startup.cpp -- the start-up figures: child processes of the bench, timed from the spawn to
+// startuptime.cpp -- the start-up figures: child processes of the bench, timed from the spawn to
 // their first presented frame, the game against a bare window
-#include "startup.h"
+#include "startuptime.h"
 
 #include <GL/gl.h>
 #include <SDL/SDL.h>
