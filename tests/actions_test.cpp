@@ -447,6 +447,7 @@ void PrintTo(const Nearness &n, std::ostream *os) {
 
 class NearestHotspot : public Verbs, public ::testing::WithParamInterface<Nearness> {};
 
+// Positions typed on purpose, apart from the game's own table: a moved hotspot fails here.
 const std::vector<Nearness> nearness = {
     {"the start names the door", sceneHouse, -3.0f, -3.0f, -14.0f, -14.0f, 1},
     {"beside the box", sceneHouse, -12.0f, -11.0f, -14.0f, -14.0f, 0},

@@ -80,6 +80,7 @@ TEST_F(Reach, EveryStoryHotspotIsNamedFromADeepWideBandOnItsApproach) {
     const float diagonal = std::sqrt(0.5f);
     // The approach: into the room for the box and the door, off the sand towards the houses
     // and the charterer, up to the counter, in from the hall to its door, up to the button.
+    // The positions are typed here on purpose, apart from the game's own table.
     const std::vector<HotspotCase> cases = {
         {0, "Box", sceneHouse, Box.parts[0].x, Box.parts[0].y, diagonal, diagonal},
         {1, "Door", sceneHouse, taloDoorX, taloDoorY, 0.0f, -1.0f},
@@ -93,6 +94,7 @@ TEST_F(Reach, EveryStoryHotspotIsNamedFromADeepWideBandOnItsApproach) {
         int32_t scene;
         float x, y;
     };
+    // The entries, typed on purpose apart from the scene table: a moved one fails here.
     const std::vector<Entry> entries = {
         {sceneHouse, -3.0f, -3.0f}, {sceneBeach, -3.0f, 7.4f}, {sceneBank, 5.7f, -4.7f}};
 

@@ -50,6 +50,7 @@ void PrintTo(const SceneCase &c, std::ostream *os) {
 constexpr std::array<float, 4> grey = {0.35f, 0.35f, 0.35f, 1.0f};
 constexpr std::array<float, 4> sky = {0.6f, 0.6f, 1.0f, 1.0f};
 
+// The entries are typed here on purpose, apart from the scene table: a moved one fails here.
 const SceneCase sceneCases[] = {
     {0, "House", grey, -3.0f, -3.0f, "--WWR-----"},
     {1, "Beach", sky, -3.0f, 7.4f, "-WW--GW---"},

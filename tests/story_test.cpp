@@ -62,6 +62,7 @@ constexpr StoryStep story[] = {
 
 constexpr int32_t noTour = -1;
 
+// The entries are typed here on purpose, apart from the scene table: the tour checks arrivals.
 const std::array<Point, 3> entries = {{{-3.0, -3.0}, {-3.0, 7.4}, {5.7, -4.7}}};
 
 constexpr const char *expectedIntro =

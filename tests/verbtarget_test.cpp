@@ -129,6 +129,7 @@ TEST_P(RightAfterASwitch, AVerbFindsNothingOfTheSceneLeft) {
     EXPECT_EQ(action, verbIdle);
 }
 
+// The doors' positions are typed here on purpose, apart from the game's hotspot table.
 INSTANTIATE_TEST_SUITE_P(
     Doors, RightAfterASwitch,
     testing::Values(Doorway{"HouseToBeach", sceneHouse, 1, -2.5f, 0.0f, sceneBeach},

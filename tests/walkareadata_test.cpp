@@ -49,6 +49,7 @@ struct SceneCase {
     std::vector<int32_t> hotspots;  // ids, in the order the game tries them
 };
 
+// The entries are typed here on purpose, apart from the scene table: a moved one fails here.
 const std::vector<SceneCase> sceneCases = {
     {sceneHouse, "house", -3.0f, -3.0f, {0, 1}},
     {sceneBeach, "beach", -3.0f, 7.4f, {2, 3, 4}},

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// testsupport.cpp -- shared test fixtures: a real GL window, fixture files, captured output
+// testsupport.cpp -- shared test fixtures: fixture files, captured output, the GL state helpers
 #include "testsupport.h"
 
 #include <GL/gl.h>
-#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,29 +10,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "game.h"
 #include "lsansuppressions.h"
 #include "startup.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
-
-bool openGLWindow(int width, int height) {
-    // A test that shut SDL down took the window with it.
-    static bool open = false;
-    if (open && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface()) {
-        // The state reset before every test forgets the surface; the window is still the game's.
-        surface = SDL_GetVideoSurface();
-        return true;
-    }
-    if (!openGameWindow(width, height)) {
-        ADD_FAILURE() << "openGameWindow failed: " << SDL_GetError();
-        return false;
-    }
-    open = true;
-    return true;
-}
 
 namespace {
 
