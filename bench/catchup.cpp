@@ -14,11 +14,8 @@ namespace {
 
 void placeWalker() {
     enterState(frameStates[0]);
-    rotateActor = 0;
-    moveForward = 1;
-    backwardMoving = 0;
-    walkingDirection = 1;
-    lastTick = 0;
+    resetPhysics();
+    moveForward = walkForward;
 }
 
 bool toFile(const std::string &path) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "layout.h"
 #include "objectloader.h"
 #include "stats.h"
 
@@ -19,7 +20,7 @@ const char *const phaseNames[phaseCount] = {
 double phaseTime[phaseCount] = {};
 SwapRole swapRole = SwapRole::present;
 std::vector<unsigned char> *capture = nullptr;
-int windowWidth = 1024, windowHeight = 768;
+int windowWidth = hudWidth, windowHeight = hudHeight;
 
 namespace {
 bool firstFrameDone = false;

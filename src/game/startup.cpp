@@ -18,6 +18,11 @@ namespace {
 constexpr Uint32 startFlags =
     SDL_OPENGL | SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RESIZABLE | SDL_HWPALETTE;
 
+// A held key acts again after the delay and then every interval, in ms: a held i toggles the
+// inventory at this pace, and a held verb fires again as soon as the verbs are idle.
+constexpr int keyRepeatDelay = 100;
+constexpr int keyRepeatInterval = 30;
+
 void setWindowIcon() {
     // The icon is optional: without the file the window keeps the default.
     SDL_Surface *icon = SDL_LoadBMP("data/wobbler.bmp");
@@ -56,7 +61,7 @@ bool openGameWindow(int width, int height) {
         fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
         return false;
     }
-    if (SDL_EnableKeyRepeat(100, 30) < 0) {
+    if (SDL_EnableKeyRepeat(keyRepeatDelay, keyRepeatInterval) < 0) {
         fprintf(stderr, "Setting keyboard repeat failed: %s\n", SDL_GetError());
         return false;
     }

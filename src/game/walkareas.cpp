@@ -32,7 +32,7 @@ const std::array<OutlineFile, 5> outlineFiles = {{
     {"data/land.crd", landXCrd.data(), landYCrd.data(), landCrdCount},
 }};
 
-// How far from the spot the four probes lie, ahead, behind and to either side.
+// How far from the spot the four probes lie, both ways along each axis.
 constexpr float probeDistance = 2.0f;
 
 // One outline that all four probes must lie inside (or all outside).

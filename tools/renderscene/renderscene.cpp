@@ -11,6 +11,7 @@
 #include "frame.h"
 #include "game.h"
 #include "inventory.h"
+#include "layout.h"
 #include "models.h"
 #include "picture.h"
 #include "renderer.h"
@@ -21,7 +22,8 @@
 
 namespace {
 
-constexpr int width = 1024, height = 768;
+// The window the game opens, so a picture is the frame a player sees.
+constexpr int width = hudWidth, height = hudHeight;
 
 struct SceneName {
     const char *name;
