@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# keyrepeat_test.sh -- a held key repeats as the game asks SDL to: the first repeat about 100 ms
-# after the press, then one every 30 ms, each acting like a fresh press
+# keyrepeat_test.sh -- a held key repeats as the game asks SDL to: after a delay of 100 ms, one
+# repeat every 30 ms, each acting like a fresh press
 #
 # Usage: keyrepeat_test.sh WOBBLER_BINARY   (run from the folder that holds data/)
 # The game runs on a copy of data/ without the use verb's sound: every use from idle then tells
@@ -62,8 +62,8 @@ xdotool keyup u
 sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended while u was held"
 
-# The press, its first repeat, then the rest: the first gap is the delay, the others the
-# interval. The game takes a repeat that is due at its next pass through the events, so a gap
+# The press, its first repeat, then the rest: SDL sends the first repeat one interval after the
+# delay (about 130 ms after the press), the others one interval apart. The game takes a repeat that is due at its next pass through the events, so a gap
 # is the interval plus up to one frame, never less: the tenth percentile of the gaps is the
 # interval with little of the frame in it, and a stamp read late (which shortens the gap after
 # it) moves it little. The median, which carries about half a frame, is shown beside it.
@@ -83,8 +83,8 @@ echo "keyrepeat_test: u held 2.5 s: $count uses; first repeat after $delay ms, t
 
 # 2.5 s at 30 ms apart make about 80 repeats, at 40 ms about 60.
 [ "$count" -ge 40 ] || fail "only $count uses while u was held 2.5 s: the key does not repeat"
-awk -v d="$delay" 'BEGIN { exit !(d >= 80 && d <= 200) }' ||
-  fail "the first repeat came $delay ms after the press, not about 100"
+awk -v d="$delay" 'BEGIN { exit !(d >= 115 && d <= 200) }' ||
+  fail "the first repeat came $delay ms after the press, not about 130 (100 ms and one interval)"
 awk -v i="$interval" 'BEGIN { exit !(i >= 22 && i <= 36) }' ||
   fail "the repeats came every $interval ms, not every 30"
 
