@@ -56,8 +56,8 @@ struct View {
     float aspect = 0.0f;
     std::array<GLfloat, 4> clearColour{};
     GLint framebuffer = 0;
-    Uint8 appState = 0;
-    Uint32 fullScreen = 0;
+    uint8_t appState = 0;
+    bool fullScreen = false;
 
     bool operator==(const View &o) const {
         return scene == o.scene && scissor == o.scissor && aspect == o.aspect &&
@@ -261,16 +261,15 @@ PixelBox intersect(const PixelBox &a, const std::array<GLint, 4> &s) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-View currentView(GLint framebuffer) {
+View currentView(const DrawTarget &target) {
     View v;
     v.scene = map;
     v.scissor = sceneScissor;
     v.aspect = aspectRatio;
     glGetFloatv(GL_COLOR_CLEAR_VALUE, v.clearColour.data());
-    v.framebuffer = framebuffer;
-    // Focus, minimising and full screen change what the window system keeps of a window.
-    v.appState = SDL_GetAppState();
-    v.fullScreen = surface ? surface->flags & SDL_FULLSCREEN : 0;
+    v.framebuffer = target.framebuffer;
+    v.appState = target.appState;
+    v.fullScreen = target.fullScreen;
     return v;
 }
 
@@ -292,7 +291,7 @@ FullFrameReason heldFrame(const DrawTarget &target, int &index) {
 // Decides this frame's reason and box; the new frame is history[0] afterwards.
 void decide() {
     const DrawTarget target = queryDrawTarget();
-    const View view = currentView(target.framebuffer);
+    const View view = currentView(target);
     DrawnFrame now;
     now.hero = heroPlacement();
 
@@ -340,7 +339,7 @@ DrawTarget (*queryDrawTarget)() = queryWindowDrawTarget;
 
 DrawTarget queryWindowDrawTarget() {
     if (!targetChecked) checkTarget();
-    DrawTarget target{0, 0};
+    DrawTarget target{0, 0, SDL_GetAppState(), surface && (surface->flags & SDL_FULLSCREEN)};
     if (framebufferQueryable) glGetIntegerv(drawFramebufferBinding, &target.framebuffer);
     if (target.framebuffer == 0 && bufferAgeOffered) {
         void *display = glxCurrentDisplay();
@@ -359,7 +358,8 @@ void forceFullFrame() {
 }
 
 void resetRedraw() {
-    forceFullFrame();
+    fullAsked = false;
+    targetChecked = false;
     historyCount = 0;
     history.fill(DrawnFrame{});
     lastView = View{};

@@ -28,6 +28,8 @@ enum class FullFrameReason {
 struct DrawTarget {
     GLint framebuffer;  // the bound draw framebuffer object; 0 for the window's own buffers
     int bufferAge;      // frames since the window's back buffer was last drawn; 0 unknown
+    uint8_t appState;   // SDL_GetAppState: focus and minimising change what a window keeps
+    bool fullScreen;    // the window surface is full screen
 };
 // Asks GL and GLX; tests hand in their own to reach every case.
 extern DrawTarget (*queryDrawTarget)();
