@@ -514,8 +514,8 @@ void measureCatchUp(int rounds, const std::string &folder, CatchUp &out) {
 struct ChildReport {
     double presented = 0;  // CLOCK_MONOTONIC at the first present
     double phases[phaseCount] = {};
-    double mainEntry = 0;  // CLOCK_MONOTONIC when main() began
-    long peakKb = 0;       // peak resident set after the memory frames
+    double mainEntry = 0;                // CLOCK_MONOTONIC when main() began
+    long peakKb = 0;                     // peak resident set after the memory frames
     double floorCpu = 0, floorWall = 0;  // the floor child: median empty frame
 };
 
@@ -776,10 +776,9 @@ void printRedrawTable(const std::vector<std::vector<RedrawRow>> &replicates, dou
                     "  | %7.2f %7.2f\n",
                     frameStates[k].name, rep + 1, cpu(walkWhole) * 1e3, cpu(walkDrawn) * 1e3,
                     ratio(cpu(walkDrawn), cpu(walkWhole)), cpu(standWhole) * 1e3,
-                    cpu(standDrawn) * 1e3, ratio(cpu(standDrawn), cpu(standWhole)),
-                    emptyCpu * 1e3, ratio(wall(walkDrawn), emptyWall),
-                    ratio(wall(standDrawn), emptyWall), ratio(cpu(walkDrawn), floorCpu),
-                    ratio(cpu(standDrawn), floorCpu));
+                    cpu(standDrawn) * 1e3, ratio(cpu(standDrawn), cpu(standWhole)), emptyCpu * 1e3,
+                    ratio(wall(walkDrawn), emptyWall), ratio(wall(standDrawn), emptyWall),
+                    ratio(cpu(walkDrawn), floorCpu), ratio(cpu(standDrawn), floorCpu));
         }
     }
 }

@@ -2,6 +2,8 @@
 // redraw_test.cpp -- frames that draw only what changed are, pixel for pixel, the frames drawn
 // whole, over hundreds of frames of walking in every 3D scene; and every case that must draw the
 // whole window does
+#include "redraw.h"
+
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
@@ -14,7 +16,6 @@
 #include "game.h"
 #include "hud.h"
 #include "inventory.h"
-#include "redraw.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
@@ -111,7 +112,7 @@ void enterScene(int32_t scene) {
 
 struct WalkRun {
     std::vector<uint64_t> hashes;
-    int partial = 0;           // frames that drew only a region
+    int partial = 0;            // frames that drew only a region
     long long drawnPixels = 0;  // pixels of the scene those frames drew
     std::vector<unsigned char> kept;
 };
@@ -237,7 +238,10 @@ const FullFrameCase fullFrameCases[] = {
     {"the window was minimised", [] { fakeTarget.appState = 0; }, FullFrameReason::viewChanged},
     {"full screen", [] { fakeTarget.fullScreen = true; }, FullFrameReason::viewChanged},
     {"the window's own buffer, of unknown age",
-     [] { fakeTarget = {0, 0, fakeTarget.appState, false}; }, FullFrameReason::viewChanged},
+     [] {
+         fakeTarget = {0, 0, fakeTarget.appState, false};
+     },
+     FullFrameReason::viewChanged},
     {"the hero's placement is not a number", [] { heroPart()->x = NAN; },
      FullFrameReason::heroUnknown},
     {"the hero's far behind the camera", [] { heroPart()->y = -1000.0f; },

@@ -113,7 +113,8 @@ void checkTarget() {
                            hasWord(extensions, "GL_EXT_framebuffer_object");
 
     // Through SDL, so a game not shown through GLX (another platform, EGL) just finds none.
-    glxCurrentDisplay = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    glxCurrentDisplay =
+        reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
     glxCurrentDrawable =
         reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
     glxQueryDrawable = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
