@@ -263,6 +263,10 @@ TEST_F(Font, TheFormatTakesItsArguments) {
     EXPECT_EQ(seenAt(45, 17).glyph, 'x' - 32 + 128);
 }
 
+// A null format is the case under test, so the call cannot pass a literal (distributions build
+// with -Werror=format-security).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
 TEST_F(Font, ANullFormatDrawsAndChangesNothing) {
     overlaySpace();
     GLuint other = 0;
@@ -277,6 +281,7 @@ TEST_F(Font, ANullFormatDrawsAndChangesNothing) {
     EXPECT_EQ(modelview(), before);
     glDeleteTextures(1, &other);
 }
+#pragma GCC diagnostic pop
 
 TEST_F(Font, AnEmptyTextStillBindsAndPlaces) {
     overlaySpace();

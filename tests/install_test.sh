@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # install_test.sh -- the game installed like any other: cmake --install into a scratch prefix,
 # the validators on what it installs, the desktop entry's launcher and the built game started
-# away from the checkout, no data anywhere, and the .deb installed into a scratch root
+# away from the checkout, no data anywhere, and what the .deb holds
 # Usage: install_test.sh WOBBLER-BINARY   (working directory: the checkout; starts its own Xvfb)
 set -uo pipefail
 
@@ -10,12 +10,13 @@ game=$(realpath "$1")
 build=${WOBBLER_BUILD_DIR:-$(dirname "$game")}
 checkout=$PWD
 [ -d "$checkout/data" ] || { echo "install_test: no data/ in $checkout"; exit 1; }
-for tool in cmake cpack desktop-file-validate appstreamcli appstream-util man dpkg-deb fakeroot \
+for tool in cmake cpack desktop-file-validate appstreamcli appstream-util man dpkg-deb \
   Xvfb xdotool xwd convert compare identify; do
   command -v "$tool" >/dev/null || { echo "install_test: $tool is missing"; exit 1; }
 done
 
 . "$(dirname "$0")/support/gamescript.sh"
+. "$(dirname "$0")/support/firstframe.sh"
 preload=$(game_preload "$game")
 script_setup install_test
 
@@ -25,57 +26,6 @@ version=$(cached CMAKE_PROJECT_VERSION)
 app_id=io.github.wobbleradventure.wobbler
 
 # ---- the game under X ----
-
-# Distinct colours in a band of rows (the 3D scene is rows 0-600, the panel 618-768).
-band_colours() {
-  convert "$1" -crop "1024x$(($3 - $2))+0+$2" +repage -format '%k' info:
-}
-
-# A picture once the game has drawn text into its panel, 20 s at most.
-drawn_shot() {
-  for _ in $(seq 1 40); do
-    xwd -silent -id "$win" | convert xwd:- "$1"
-    [ "$(band_colours "$1" 618 768)" -ge 8 ] && return 0
-    sleep 0.5
-  done
-  return 1
-}
-
-# Waits for the game to end by itself; sets status (124 when it had to be killed).
-wait_game() {
-  wait_end "$game_pid"
-  game_pid=
-}
-
-# Runs a started game (game_pid set, output in $work/$name.out and .err) to its first frame,
-# takes $work/$name.png and ends it with Escape; checks the frame has text and a
-# textured scene, and the end status 0.
-play_first_frame() {
-  local name=$1 what=$2
-  if ! wait_window "$game_pid"; then
-    fail "$what: no window titled \"Wobbler adventure\""
-    tail -n 5 "$work/$name.err"
-    wait_game
-    return 1
-  fi
-  if ! drawn_shot "$work/$name.png"; then
-    fail "$what: no text in the panel after 20 s"
-  fi
-  [ -n "${FD_CHECK:-}" ] && $FD_CHECK
-  xdotool key --window "$win" Escape
-  wait_game
-  local scene
-  scene=$(band_colours "$work/$name.png" 0 600)
-  if [ "$status" -ne 0 ]; then
-    fail "$what: status $status after Escape"
-    tail -n 5 "$work/$name.err"
-    return 1
-  elif [ "$scene" -lt 1000 ]; then
-    fail "$what: the scene has $scene colours, no textures"
-    return 1
-  fi
-  pass "$what: first frame with text and a textured scene ($scene colours), status 0 on Escape"
-}
 
 # Pixels of the scene band that differ from the reference picture.
 changed_from_reference() {
@@ -113,6 +63,7 @@ manpage=$prefix/share/man/man6/wobbler.6.gz
 missing=0
 for f in games/wobbler share/games/wobbler/data/Font.tga share/games/wobbler/data/wobbler.bmp \
   share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml share/man/man6/wobbler.6.gz \
+  share/doc/wobbler/copyright share/doc/wobbler/changelog.gz share/games/wobbler/data/Font.tga.license \
   share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$app_id.png; do
   [ -e "$prefix/$f" ] || { fail "not installed: $f"; missing=1; }
 done
@@ -120,7 +71,7 @@ done
 # The installed data/ is what the game reads, the same files as the checkout's.
 if diff -r -x icons -x wobbler.ico "$checkout/data" "$prefix/share/games/wobbler/data" >"$work/diff"; then
   [ -e "$prefix/share/games/wobbler/data/icons" ] && fail "the desktop icons went into data/ too"
-  [ "$missing" -eq 0 ] && pass "cmake --install: program, data/, desktop entry, metainfo, manual page, 6 icons"
+  [ "$missing" -eq 0 ] && pass "cmake --install: program, data/, desktop entry, metainfo, manual page, 6 icons, copyright, changelog"
 else
   fail "the installed data/ differs from the checkout's"
   head -n 5 "$work/diff"
@@ -145,6 +96,15 @@ man_warnings() {
   LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$1" 2>&1 >/dev/null
 }
 validate "man --warnings" man_warnings "$manpage"
+grep -q '<project_license>MIT AND Bitstream-Vera</project_license>' "$metainfo" ||
+  fail "the metainfo does not say the game is under the MIT licence and the font under its own"
+# The copyright file, in Debian's format, gives each licence its text: ours and the font's notice.
+copyright=$prefix/share/doc/wobbler/copyright
+for line in 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  'License: MIT' 'License: Bitstream-Vera' ' Permission is hereby granted, free of charge, to any person obtaining a copy' \
+  ' be included in all copies of one or more of the Font Software typefaces.'; do
+  grep -qxF -- "$line" "$copyright" || fail "the copyright file has no line \"$line\""
+done
 grep -q '>language-profanity<\|"language-profanity"' "$metainfo" ||
   fail "the metainfo's content rating says nothing of the crude language"
 man_text=$(MANWIDTH=100 man -l "$manpage" 2>/dev/null)
@@ -234,8 +194,8 @@ else
   fi
 fi
 
-# 8. The .deb: its control fields and files, installed with dpkg into a scratch
-#    root that knows this system's packages, so its dependencies must be met here.
+# 8. The .deb: its control fields and files (tests/freshroot_*_test.sh install one and start it
+#    on a fresh Debian).
 if ! (cd "$build" && cpack -G DEB -B "$work/package") >"$work/cpack.log" 2>&1; then
   fail "cpack -G DEB"
   tail -n 20 "$work/cpack.log"
@@ -250,34 +210,32 @@ if [ -n "$deb" ]; then
     fail "the .deb: $fields"
   fi
   depends=$(field Depends)
-  # Worked out from the shared libraries: SDL, SDL_mixer and the C library at least.
-  for dep in 'libsdl1\.2' 'libsdl-mixer1\.2' 'libc6'; do
-    grep -qE "(^|[,|] *)$dep[^ ,]* " <<<"$depends" || fail "the .deb's Depends ($depends) names no $dep"
+  # From the shared libraries: SDL, SDL_mixer and the C library at least; and what SDL opens at
+  # run time, GL and a Mesa driver, with sdl12-compat for SDL 1.2.
+  for dep in 'libsdl1\.2debian' 'libsdl-mixer1\.2' 'libc6' 'libgl1' 'libgl1-mesa-dri' 'libsdl1\.2-compat-shim'; do
+    grep -qE "(^|[,|] *)$dep([ ,]|$)" <<<"$depends" || fail "the .deb's Depends ($depends) names no $dep"
   done
   pass "the .deb's Depends: $depends"
+  grep -q '<.*@.*>' <<<"$(field Maintainer)" || fail "the .deb's Maintainer has no e-mail address: $(field Maintainer)"
   dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$work/files"
   for f in /usr/games/wobbler /usr/share/games/wobbler/data/Font.tga /usr/share/applications/$app_id.desktop \
+    /usr/share/games/wobbler/data/Font.tga.license /usr/share/doc/wobbler/copyright /usr/share/doc/wobbler/changelog.gz \
     /usr/share/metainfo/$app_id.metainfo.xml /usr/share/man/man6/wobbler.6.gz \
     /usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$app_id.png; do
     grep -qx "$f" "$work/files" || fail "the .deb holds no $f"
   done
   grep -v '^/usr/' "$work/files" | grep -qv '^/$' && fail "the .deb installs outside /usr"
-
-  root=$work/root
-  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
-  cp /var/lib/dpkg/status "$root/var/lib/dpkg/status"
-  if fakeroot dpkg --root="$root" --force-not-root --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1; then
-    pass "dpkg -i into a scratch root: $(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Package} ${Version} ${Status}' wobbler)"
+  # Everything the packaged program, desktop entry and manual page name is under /usr, whatever
+  # prefix this build is for.
+  mkdir -p "$work/unpacked"
+  dpkg-deb -x "$deb" "$work/unpacked"
+  named=$( (grep -ao '/[a-z/]*share/games/wobbler/data' "$work/unpacked/usr/games/wobbler"
+    grep -o '/[a-z/]*games/wobbler' "$work/unpacked/usr/share/applications/$app_id.desktop"
+    zcat "$work/unpacked/usr/share/man/man6/wobbler.6.gz" | grep -o '/[a-z/]*games/wobbler[a-z/]*') | sort -u)
+  if [ -n "$named" ] && ! grep -qv '^/usr/' <<<"$named"; then
+    pass "the .deb names only /usr: $(tr '\n' ' ' <<<"$named")"
   else
-    fail "dpkg -i into a scratch root:"
-    grep -v 'files list file for package' "$work/dpkg.log" | tail -n 20
-  fi
-  grep -qF "Exec=sh -c \"exec '/usr/games/wobbler' >/dev/null\"" "$root/usr/share/applications/$app_id.desktop" ||
-    fail "the packaged desktop entry does not start /usr/games/wobbler"
-  (cd / && LD_PRELOAD=$preload exec "$root/usr/games/wobbler") >"$work/package.out" 2>"$work/package.err" &
-  game_pid=$!
-  if play_first_frame package "the packaged game from /"; then
-    same_as_reference package "the packaged game from /"
+    fail "the .deb names paths outside /usr: $(tr '\n' ' ' <<<"$named")"
   fi
 fi
 
