@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "hud.h"
 #include "inventory.h"
 #include "physics.h"
+#include "redraw.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "sound.h"
@@ -512,8 +514,9 @@ void measureCatchUp(int rounds, const std::string &folder, CatchUp &out) {
 struct ChildReport {
     double presented = 0;  // CLOCK_MONOTONIC at the first present
     double phases[phaseCount] = {};
-    double mainEntry = 0;  // CLOCK_MONOTONIC when main() began
-    long peakKb = 0;       // peak resident set after the memory frames
+    double mainEntry = 0;                // CLOCK_MONOTONIC when main() began
+    long peakKb = 0;                     // peak resident set after the memory frames
+    double floorCpu = 0, floorWall = 0;  // the floor child: median empty frame
 };
 
 double mainEntryTime = 0;
@@ -523,16 +526,25 @@ void sendReport(const ChildReport &r) {
     if (!fd) return;
     FILE *out = fdopen(atoi(fd), "w");
     if (!out) return;
-    fprintf(out, "%.9f %.9f %ld", r.presented, r.mainEntry, r.peakKb);
+    fprintf(out, "%.9f %.9f %ld %.9f %.9f", r.presented, r.mainEntry, r.peakKb, r.floorCpu,
+            r.floorWall);
     for (double p : r.phases) fprintf(out, " %.9f", p);
     fprintf(out, "\n");
     fclose(out);
 }
 
+// The high-water mark of this process's own resident set. Not getrusage's ru_maxrss: a child
+// started with posix_spawn carries its parent's figure across the exec, so every child would
+// report the bench's own peak.
 long peakResidentKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    FILE *status = fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kb = 0;
+    while (fgets(line, sizeof line, status))
+        if (sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    fclose(status);
+    return kb;
 }
 
 // The memory frames: each scene state for a while, as a player would see them all.
@@ -610,7 +622,8 @@ bool spawnChild(const char *mode, double &elapsed, ChildReport &r) {
         return false;
     }
     FILE *in = fdopen(fds[0], "r");
-    bool ok = in && fscanf(in, "%lf %lf %ld", &r.presented, &r.mainEntry, &r.peakKb) == 3;
+    bool ok = in && fscanf(in, "%lf %lf %ld %lf %lf", &r.presented, &r.mainEntry, &r.peakKb,
+                           &r.floorCpu, &r.floorWall) == 5;
     for (double &p : r.phases) ok = ok && in && fscanf(in, "%lf", &p) == 1;
     if (in) fclose(in);
     int status = 0;
@@ -647,6 +660,145 @@ void measureStartup(int rounds, Startup &out) {
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Redrawing what changed: every scene with the hero standing and walking, each frame drawn whole
+// (as every frame was drawn before the game kept what had not changed) and as the game draws it,
+// against the empty frame in the same window; then the floor with sdl12-compat's copy removed.
+
+enum RedrawKind { standWhole, standDrawn, walkWhole, walkDrawn, redrawKinds };
+// About one frame at 160 frames a second.
+constexpr int32_t walkStepsPerFrame = 6;
+
+struct Timings {
+    std::vector<double> cpu, wall;
+};
+
+struct RedrawRow {
+    std::array<Timings, redrawKinds> kinds;
+    Timings empty;
+};
+
+void timedFrame(bool game, bool whole, Timings &into) {
+    if (game && whole) forceFullFrame();
+    const double c0 = processorTime(), t0 = now();
+    if (game)
+        drawGLScene();
+    else
+        emptyFrame();
+    const double t1 = now(), c1 = processorTime();
+    into.cpu.push_back(c1 - c0);
+    into.wall.push_back(t1 - t0);
+}
+
+// Walking holds Up and Left: he walks a circle, turning and waddling, and walls turn him.
+void measureRedraw(int rounds, int framesPerRound, std::vector<RedrawRow> &rows) {
+    rows.assign(std::size(frameStates), RedrawRow{});
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t k = 0; k < std::size(frameStates); ++k) {
+            for (int j = 0; j < redrawKinds; ++j) {
+                const int kind = (j + r) % redrawKinds;
+                const bool walking = kind == walkWhole || kind == walkDrawn;
+                const bool whole = kind == standWhole || kind == walkWhole;
+                enterState(frameStates[k]);
+                lastTick = 0;
+                moveForward = walking ? walkForward : walkNone;
+                rotateActor = walking ? turnLeft : turnNone;
+                backwardMoving = 0;
+                walkingDirection = 1;
+                for (int f = -3; f < framesPerRound; ++f) {
+                    if (walking) calculatePhysicsAt(lastTick + walkStepsPerFrame);
+                    if (f < 0) {
+                        // The first frames of a state build its shaders and take the story's steps.
+                        if (whole) forceFullFrame();
+                        drawGLScene();
+                        continue;
+                    }
+                    for (int half = 0; half < 2; ++half) {
+                        const bool game = (half == 0) == (f % 2 == 0);
+                        timedFrame(game, whole, game ? rows[k].kinds[kind] : rows[k].empty);
+                    }
+                }
+                moveForward = walkNone;
+                rotateActor = turnNone;
+            }
+        }
+    }
+}
+
+// The cheapest window that could show a frame: clear and swap with sdl12-compat's scaling off,
+// so its framebuffer object and the copy out of it at every swap are gone. In a child of its
+// own, as the variable is read when the window opens.
+int runFloorChild() {
+    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
+    if (!openWindow()) return 1;
+    glClearColor(0.35f, 0.35f, 0.35f, 1.0f);
+    Timings t;
+    for (int f = 0; f < 210; ++f) {
+        const double c0 = processorTime(), t0 = now();
+        emptyFrame();
+        const double t1 = now(), c1 = processorTime();
+        if (f < 10) continue;
+        t.cpu.push_back(c1 - c0);
+        t.wall.push_back(t1 - t0);
+    }
+    ChildReport r;
+    r.floorCpu = stats(t.cpu).median;
+    r.floorWall = stats(t.wall).median;
+    sendReport(r);
+    SDL_Quit();
+    return 0;
+}
+
+void printRedrawTable(const std::vector<std::vector<RedrawRow>> &replicates, double floorCpu,
+                      double floorWall) {
+    fprintf(report,
+            "\nRedraw, ms of processor time per frame (all threads, median): the hero standing "
+            "and walking, each frame drawn whole (as before) and as the game draws it; empty: "
+            "clear + swap in the same window. wall: the game frame's wall-clock median over the "
+            "empty frame's. floor: clear + swap without sdl12-compat's copy, cpu %.2f ms, wall "
+            "%.2f ms\n",
+            floorCpu * 1e3, floorWall * 1e3);
+    fprintf(report, "%-7s %3s | %-26s | %-26s | %6s | %-17s | %-17s\n", "scene", "rep",
+            "walking: whole drawn ratio", "standing: whole drawn ratio", "empty",
+            "wall: walk stand", "/floor: walk stand");
+    for (size_t k = 0; k < std::size(frameStates); ++k) {
+        for (size_t rep = 0; rep < replicates.size(); ++rep) {
+            const RedrawRow &row = replicates[rep][k];
+            const auto cpu = [&](int kind) { return stats(row.kinds[kind].cpu).median; };
+            const auto wall = [&](int kind) { return stats(row.kinds[kind].wall).median; };
+            const double emptyCpu = stats(row.empty.cpu).median;
+            const double emptyWall = stats(row.empty.wall).median;
+            const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+            fprintf(report,
+                    "%-7s %3zu | %7.2f %7.2f %6.2f   | %7.2f %7.2f %6.2f    | %6.2f | %7.2f %7.2f "
+                    "  | %7.2f %7.2f\n",
+                    frameStates[k].name, rep + 1, cpu(walkWhole) * 1e3, cpu(walkDrawn) * 1e3,
+                    ratio(cpu(walkDrawn), cpu(walkWhole)), cpu(standWhole) * 1e3,
+                    cpu(standDrawn) * 1e3, ratio(cpu(standDrawn), cpu(standWhole)), emptyCpu * 1e3,
+                    ratio(wall(walkDrawn), emptyWall), ratio(wall(standDrawn), emptyWall),
+                    ratio(cpu(walkDrawn), floorCpu), ratio(cpu(standDrawn), floorCpu));
+        }
+    }
+}
+
+void measureAndPrintRedraw(int rounds, int frames) {
+    constexpr int replicateCount = 3;
+    std::vector<std::vector<RedrawRow>> replicates(replicateCount);
+    std::vector<double> floorCpu, floorWall;
+    for (auto &rows : replicates) {
+        measureRedraw(rounds, frames, rows);
+        double elapsed = 0;
+        ChildReport rep;
+        if (spawnChild("--child-floor", elapsed, rep)) {
+            floorCpu.push_back(rep.floorCpu);
+            floorWall.push_back(rep.floorWall);
+        } else {
+            fprintf(stderr, "wobblerbench: the floor child failed\n");
+        }
+    }
+    printRedrawTable(replicates, stats(floorCpu).median, stats(floorWall).median);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -799,6 +951,7 @@ int usage() {
     fprintf(stderr,
             "usage: wobblerbench [--rounds N] [--frames N]   the whole table\n"
             "       wobblerbench --frames-only [--rounds N] [--frames N]\n"
+            "       wobblerbench --redraw-only [--rounds N] [--frames N]   standing and walking\n"
             "       wobblerbench --scene NAME [--rounds N] [--frames N]   one scene's frames\n"
             "       wobblerbench --first-frames      where the first frames' time goes\n"
             "       wobblerbench --heap-callers SCENE  who makes the heap calls of its frames\n"
@@ -847,6 +1000,7 @@ int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--child-startup-game") return runStartupGame();
     if (args.size() == 1 && args[0] == "--child-startup-bare") return runStartupBare();
+    if (args.size() == 1 && args[0] == "--child-floor") return runFloorChild();
 
     detachStdout();
     if (args.size() == 2 && args[0] == "--dump") return dumpPictures(args[1]);
@@ -855,7 +1009,7 @@ int main(int argc, char **argv) {
     if (args.size() == 2 && args[0] == "--heap-callers") return traceHeapCallers(args[1], 50);
 
     int rounds = 7, frames = 20;
-    bool framesOnly = false;
+    bool framesOnly = false, redrawOnly = false;
     std::string onlyScene;
     for (size_t k = 0; k < args.size(); ++k) {
         if (args[k] == "--rounds" && k + 1 < args.size())
@@ -864,6 +1018,8 @@ int main(int argc, char **argv) {
             frames = std::max(1, atoi(args[++k].c_str()));
         else if (args[k] == "--frames-only")
             framesOnly = true;
+        else if (args[k] == "--redraw-only")
+            redrawOnly = true;
         else if (args[k] == "--scene" && k + 1 < args.size())
             onlyScene = args[++k], framesOnly = true;
         else
@@ -876,10 +1032,16 @@ int main(int argc, char **argv) {
     fflush(report);
 
     std::vector<FrameRow> rows;
-    measureFrames(rounds, frames, onlyScene, rows);
-    printFrameTable(rows);
-    fflush(report);
-    if (framesOnly) return shutDown();
+    if (!redrawOnly) {
+        measureFrames(rounds, frames, onlyScene, rows);
+        printFrameTable(rows);
+        fflush(report);
+    }
+    if (redrawOnly || !framesOnly) {
+        measureAndPrintRedraw(redrawOnly ? rounds : std::max(1, rounds / 2), frames);
+        fflush(report);
+    }
+    if (framesOnly || redrawOnly) return shutDown();
 
     char folderTemplate[] = "/tmp/wobblerbench.XXXXXX";
     const char *folder = mkdtemp(folderTemplate);

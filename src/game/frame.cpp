@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "hud.h"
+#include "redraw.h"
 #include "scenes.h"
 
 uint32_t (*frameTicks)() = SDL_GetTicks;
@@ -30,6 +31,7 @@ int drawGLScene() {
     drawScene();
     drawHud();
     SDL_GL_SwapBuffers();
+    noteFramePresented();
 
     ++Frames;
     const uint32_t t = frameTicks();

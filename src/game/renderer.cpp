@@ -11,6 +11,7 @@
 #include "fontengine.h"
 #include "game.h"
 #include "loadtga.h"
+#include "redraw.h"
 #include "scenes.h"
 
 const std::array<const char *, textureCount> szTextureFiles = {
@@ -183,6 +184,8 @@ int resizeWindow(int width, int height) {
 
     glViewport(0, 0, width, height);
     fitSceneScissor(width, height);
+    // A mode set may have replaced the buffers, even at the same size.
+    forceFullFrame();
     loadPerspective();
     return 1;
 }
@@ -214,6 +217,7 @@ bool glResourcesAlive() {
 
 void restoreGLResources() {
     // The old names died with the old context: nothing to delete.
+    forceFullFrame();
     setFixedState();
     // The fixed state starts with the house's grey; the game may be anywhere.
     restoreSceneColour();

@@ -8,6 +8,7 @@
 
 #include "hotspots.h"
 #include "objectdrawer.h"
+#include "redraw.h"
 #include "renderer.h"
 #include "sound.h"
 #include "speech.h"
@@ -64,7 +65,7 @@ void drawHouse() {
     glPushMatrix();
     drawObject(Box);
     glPopMatrix();
-    drawObject(Wobbleri);
+    drawHero();
     glPopMatrix();
 }
 
@@ -75,7 +76,7 @@ void drawBeach() {
     drawObject(Beachhouses);
     glPushMatrix();
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
-    drawObject(Wobbleri);
+    drawHero();
     glPopMatrix();
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
@@ -98,7 +99,7 @@ void drawBigHero() {
     glPushMatrix();
     glScalef(2.5f, 2.5f, 2.5f);
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
-    drawObject(Wobbleri);
+    drawHero();
     glPopMatrix();
 }
 
@@ -193,24 +194,24 @@ void drawScene() {
 
     loadPerspective();
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Nothing of the scene shows under the overlay's opaque panel: leave those pixels alone.
-    glScissor(sceneScissor[0], sceneScissor[1], sceneScissor[2], sceneScissor[3]);
-    glEnable(GL_SCISSOR_TEST);
+    const SceneView *view = map >= 0 && map < sceneCount ? &sceneViews[map] : nullptr;
+    // The whole window, or only where the hero was and is: nothing else of the scene moves.
+    // With nothing changed a scene of models is not drawn again; the story scenes draw none
+    // and take their steps every frame.
+    if (!beginSceneRedraw() && (view == nullptr || view->hasCamera)) return;
 
     glPushMatrix();
     glLightfv(GL_LIGHT0, GL_POSITION, fLightPos);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
-    if (map >= 0 && map < sceneCount) {
-        const SceneView &view = sceneViews[map];
-        if (view.hasCamera) {
+    if (view != nullptr) {
+        if (view->hasCamera) {
             glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
             glRotatef(70.0f, 1.0f, 0.0f, 0.0f);
-            glTranslatef(view.translation[0], view.translation[1], view.translation[2]);
-            if (view.turnZ != 0.0f) glRotatef(view.turnZ, 0.0f, 0.0f, 1.0f);
+            glTranslatef(view->translation[0], view->translation[1], view->translation[2]);
+            if (view->turnZ != 0.0f) glRotatef(view->turnZ, 0.0f, 0.0f, 1.0f);
         }
-        view.draw();
+        view->draw();
     }
 
     glPopMatrix();

@@ -9,6 +9,7 @@
 #include "hotspots.h"
 #include "inventory.h"
 #include "physics.h"
+#include "redraw.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "sound.h"
@@ -35,6 +36,8 @@ void resetGameState() {
     lastTick = 0;
     autopilot::gameClock = 0;  // the tick the tests hand to the update
     resetFrameCounter();
+    resetRedraw();
+    queryDrawTarget = queryWindowDrawTarget;
     rotateActor = 0;
     moveForward = 0;
     backwardMoving = 0;
