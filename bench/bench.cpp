@@ -19,6 +19,7 @@
 #include "heapcount.h"
 #include "hud.h"
 #include "pictures.h"
+#include "redrawtime.h"
 #include "scenes.h"
 #include "startuptime.h"
 #include "states.h"
@@ -95,6 +96,7 @@ int usage() {
     fprintf(stderr,
             "usage: wobblerbench [--rounds N] [--frames N]   the whole table\n"
             "       wobblerbench --frames-only [--rounds N] [--frames N]\n"
+            "       wobblerbench --redraw-only [--rounds N] [--frames N]   standing and walking\n"
             "       wobblerbench --scene NAME [--rounds N] [--frames N]   one scene's frames\n"
             "       wobblerbench --first-frames      where the first frames' time goes\n"
             "       wobblerbench --heap-callers SCENE  who makes the heap calls of its frames\n"
@@ -118,6 +120,7 @@ int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--child-startup-game") return runStartupGame();
     if (args.size() == 1 && args[0] == "--child-startup-bare") return runStartupBare();
+    if (args.size() == 1 && args[0] == "--child-floor") return runFloorChild();
 
     detachStdout();
     if (args.size() == 2 && args[0] == "--dump") return dumpPictures(args[1]);
@@ -126,7 +129,7 @@ int main(int argc, char **argv) {
     if (args.size() == 2 && args[0] == "--heap-callers") return traceHeapCallers(args[1], 50);
 
     int rounds = 7, frames = 20;
-    bool framesOnly = false;
+    bool framesOnly = false, redrawOnly = false;
     std::string onlyScene;
     for (size_t k = 0; k < args.size(); ++k) {
         if (args[k] == "--rounds" && k + 1 < args.size())
@@ -135,6 +138,8 @@ int main(int argc, char **argv) {
             frames = std::max(1, atoi(args[++k].c_str()));
         else if (args[k] == "--frames-only")
             framesOnly = true;
+        else if (args[k] == "--redraw-only")
+            redrawOnly = true;
         else if (args[k] == "--scene" && k + 1 < args.size())
             onlyScene = args[++k], framesOnly = true;
         else
@@ -147,10 +152,16 @@ int main(int argc, char **argv) {
     fflush(report);
 
     std::vector<FrameRow> rows;
-    measureFrames(rounds, frames, onlyScene, rows);
-    printFrameTable(rows);
-    fflush(report);
-    if (framesOnly) return shutDown();
+    if (!redrawOnly) {
+        measureFrames(rounds, frames, onlyScene, rows);
+        printFrameTable(rows);
+        fflush(report);
+    }
+    if (redrawOnly || !framesOnly) {
+        measureAndPrintRedraw(redrawOnly ? rounds : std::max(1, rounds / 2), frames);
+        fflush(report);
+    }
+    if (framesOnly || redrawOnly) return shutDown();
 
     char folderTemplate[] = "/tmp/wobblerbench.XXXXXX";
     const char *folder = mkdtemp(folderTemplate);

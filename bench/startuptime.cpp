@@ -8,7 +8,6 @@
 #include <SDL/SDL_mixer.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,31 +30,32 @@ int SDL_main(int, char **);
 
 double mainEntryTime = 0;
 
-namespace {
-
-// Reported by a start-up child on the pipe named by WOBBLER_BENCH_FD.
-struct ChildReport {
-    double presented = 0;  // CLOCK_MONOTONIC at the first present
-    double phases[phaseCount] = {};
-    double mainEntry = 0;  // CLOCK_MONOTONIC when main() began
-    long peakKb = 0;       // peak resident set after the memory frames
-};
-
 void sendReport(const ChildReport &r) {
     const char *fd = getenv("WOBBLER_BENCH_FD");
     if (!fd) return;
     FILE *out = fdopen(atoi(fd), "w");
     if (!out) return;
-    fprintf(out, "%.9f %.9f %ld", r.presented, r.mainEntry, r.peakKb);
+    fprintf(out, "%.9f %.9f %ld %.9f %.9f", r.presented, r.mainEntry, r.peakKb, r.floorCpu,
+            r.floorWall);
     for (double p : r.phases) fprintf(out, " %.9f", p);
     fprintf(out, "\n");
     fclose(out);
 }
 
+namespace {
+
+// The high-water mark of this process's own resident set. Not getrusage's ru_maxrss: a child
+// started with posix_spawn carries its parent's figure across the exec, so every child would
+// report the bench's own peak.
 long peakResidentKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    FILE *status = fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kb = 0;
+    while (fgets(line, sizeof line, status))
+        if (sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    fclose(status);
+    return kb;
 }
 
 }  // namespace
@@ -103,8 +103,6 @@ int runStartupBare() {
     return 0;
 }
 
-namespace {
-
 bool spawnChild(const char *mode, double &elapsed, ChildReport &r) {
     int fds[2];
     if (pipe(fds) != 0) return false;
@@ -134,7 +132,8 @@ bool spawnChild(const char *mode, double &elapsed, ChildReport &r) {
         return false;
     }
     FILE *in = fdopen(fds[0], "r");
-    bool ok = in && fscanf(in, "%lf %lf %ld", &r.presented, &r.mainEntry, &r.peakKb) == 3;
+    bool ok = in && fscanf(in, "%lf %lf %ld %lf %lf", &r.presented, &r.mainEntry, &r.peakKb,
+                           &r.floorCpu, &r.floorWall) == 5;
     for (double &p : r.phases) ok = ok && in && fscanf(in, "%lf", &p) == 1;
     if (in) fclose(in);
     int status = 0;
@@ -142,8 +141,6 @@ bool spawnChild(const char *mode, double &elapsed, ChildReport &r) {
     elapsed = r.presented - t0;
     return ok;
 }
-
-}  // namespace
 
 void measureStartup(int rounds, Startup &out) {
     for (int r = 0; r < rounds; ++r) {

@@ -10,6 +10,20 @@
 // CLOCK_MONOTONIC when main() began.
 extern double mainEntryTime;
 
+// Reported by a child of the bench on the pipe named by WOBBLER_BENCH_FD.
+struct ChildReport {
+    double presented = 0;  // CLOCK_MONOTONIC at the first present
+    double phases[phaseCount] = {};
+    double mainEntry = 0;                // CLOCK_MONOTONIC when main() began
+    long peakKb = 0;                     // peak resident set after the memory frames
+    double floorCpu = 0, floorWall = 0;  // the floor child: median empty frame
+};
+// In a child: sends the report to the bench.
+void sendReport(const ChildReport &r);
+// Starts this program again with the one argument mode and reads its report; elapsed is from
+// the spawn to the child's first present. False when the child did not report.
+bool spawnChild(const char *mode, double &elapsed, ChildReport &r);
+
 // The start-up children: the game through its own SDL_main, and the bare window.
 int runStartupGame();
 int runStartupBare();

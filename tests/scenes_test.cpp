@@ -20,6 +20,7 @@
 #include "actions.h"
 #include "hud.h"
 #include "models.h"
+#include "redraw.h"
 #include "scenefixture.h"
 #include "sound.h"
 #include "speech.h"
@@ -116,6 +117,8 @@ TEST_P(SceneTable, SwitchSetsSkyAndEntryAndDrawsTheSceneModels) {
     for (int m = 0; m < 10; ++m) {
         SCOPED_TRACE(modelNames[m]);
         *models[m] = fixtureCube(30.0f);
+        // Play never changes what a scene is made of: say so, or only the hero is redrawn.
+        forceFullFrame();
         drawScene();
         const Frame frame = Frame::read(true);
         freeFixture(*models[m]);

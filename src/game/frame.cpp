@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "hud.h"
+#include "redraw.h"
 #include "scenes.h"
 
 uint32_t (*frameTicks)() = SDL_GetTicks;
@@ -31,6 +32,7 @@ int drawGLScene() {
     updateOverlay();
     drawHud();
     SDL_GL_SwapBuffers();
+    noteFramePresented();
 
     ++Frames;
     const uint32_t t = frameTicks();

@@ -12,6 +12,7 @@
 #include "layout.h"
 #include "loadtga.h"
 #include "models.h"
+#include "redraw.h"
 
 const std::array<const char *, textureCount> szTextureFiles = {
     "data/wand.tga", "data/hat.tga",  "data/rubbersausage.tga", "data/car.tga",   "data/mini.tga",
@@ -133,6 +134,8 @@ int resizeWindow(int width, int height) {
 
     glViewport(0, 0, width, height);
     fitSceneScissor(width, height);
+    // A mode set may have replaced the buffers, even at the same size.
+    forceFullFrame();
     loadPerspective();
     return 1;
 }
@@ -152,6 +155,7 @@ bool glResourcesAlive() {
 
 void rebuildGLResources() {
     // The old names died with the old context: nothing to delete.
+    forceFullFrame();
     setFixedState();
     loadTextures();
     BuildFont(textureObjects[fontSlot]);

@@ -9,6 +9,7 @@
 #include "hotspots.h"
 #include "models.h"
 #include "objectdrawer.h"
+#include "redraw.h"
 #include "renderer.h"
 #include "sound.h"
 #include "speech.h"
@@ -63,7 +64,7 @@ void drawHouse() {
     glPushMatrix();
     drawObject(Box);
     glPopMatrix();
-    drawObject(Wobbleri);
+    drawHero();
     glPopMatrix();
 }
 
@@ -74,7 +75,7 @@ void drawBeach() {
     drawObject(Beachhouses);
     glPushMatrix();
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
-    drawObject(Wobbleri);
+    drawHero();
     glPopMatrix();
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
@@ -97,7 +98,7 @@ void drawBigHero() {
     glPushMatrix();
     glScalef(2.5f, 2.5f, 2.5f);
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
-    drawObject(Wobbleri);
+    drawHero();
     glPopMatrix();
 }
 
@@ -193,16 +194,17 @@ void drawScene() {
 
     loadPerspective();
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Nothing of the scene shows under the overlay's opaque panel: leave those pixels alone.
-    glScissor(sceneScissor[0], sceneScissor[1], sceneScissor[2], sceneScissor[3]);
-    glEnable(GL_SCISSOR_TEST);
+    const SceneView *view = sceneRow(sceneViews, map);
+    // The whole window, or only where the hero was and is: nothing else of the scene moves.
+    // With nothing changed a scene of models is not drawn again; the story scenes draw none
+    // and take their steps every frame.
+    if (!beginSceneRedraw() && (view == nullptr || view->hasCamera)) return;
 
     glPushMatrix();
     glLightfv(GL_LIGHT0, GL_POSITION, fLightPos);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
-    if (const SceneView *view = sceneRow(sceneViews, map)) {
+    if (view != nullptr) {
         if (view->hasCamera) {
             glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
             glRotatef(70.0f, 1.0f, 0.0f, 0.0f);

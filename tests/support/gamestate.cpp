@@ -10,6 +10,7 @@
 #include "inventory.h"
 #include "models.h"
 #include "physics.h"
+#include "redraw.h"
 #include "renderer.h"
 #include "sound.h"
 #include "speech.h"
@@ -30,6 +31,7 @@ void resetGameState() {
     resetSpeech();
     resetHud();
     resetFrameCounter();
+    resetRedraw();
     resetRenderer();
     resetModels();
     resetSound();
