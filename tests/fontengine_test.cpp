@@ -191,7 +191,7 @@ TEST_F(Font, ThePenAdvancesFourteenTimesTheScale) {
         std::vector<Square> squares = squaresDrawnBy([&] { glPrint(40, 60, scale, 1, "(U)se"); });
         ASSERT_EQ(squares.size(), 5u);
         for (size_t k = 0; k < squares.size(); ++k) {
-            EXPECT_NEAR(squares[k].left, 40 + 14 * scale * k, 1e-3) << k;
+            EXPECT_NEAR(squares[k].left, 40 + 14 * scale * float(k), 1e-3) << k;
             EXPECT_NEAR(squares[k].right - squares[k].left, 16 * scale, 1e-3) << k;
             EXPECT_NEAR(squares[k].top, 60, 1e-3) << k;
             EXPECT_NEAR(squares[k].bottom - squares[k].top, 16 * scale, 1e-3) << k;

@@ -16,9 +16,11 @@
 #include "game.h"
 #include "hud.h"
 #include "inventory.h"
+#include "models.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
+#include "startup.h"
 #include "testsupport.h"
 #include "walkareas.h"
 
@@ -42,6 +44,7 @@ uint64_t hashPixels(const std::vector<unsigned char> &rgb) {
 // One frame as drawGLScene draws it, read just before the swap.
 std::vector<unsigned char> drawFrame() {
     drawScene();
+    updateOverlay();
     drawHud();
     std::vector<unsigned char> rgb = readWindow();
     SDL_GL_SwapBuffers();
@@ -316,6 +319,7 @@ TEST_F(Redraw, TheWindowBufferIsRedrawnFromTheFrameItsAgeNames) {
     fakeTarget.bufferAge = 1;
     drawFrame();
     drawScene();
+    updateOverlay();
     drawHud();
     drawFrame();
     EXPECT_EQ(lastFullFrameReason(), FullFrameReason::bufferUnknown);

@@ -29,6 +29,7 @@ void resetFrameCounter() {
 
 int drawGLScene() {
     drawScene();
+    updateOverlay();
     drawHud();
     SDL_GL_SwapBuffers();
     noteFramePresented();
@@ -36,8 +37,8 @@ int drawGLScene() {
     ++Frames;
     const uint32_t t = frameTicks();
     if (t - T0 >= frameReportInterval) {
-        const float seconds = (t - T0) / 1000.0f;
-        const float fps = Frames / seconds;
+        const float seconds = float(t - T0) / 1000.0f;
+        const float fps = float(Frames) / seconds;
         printf("%d frames in %g seconds = %g FPS\n", Frames, seconds, fps);
         T0 = t;
         Frames = 0;

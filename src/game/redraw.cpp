@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "game.h"
+#include "models.h"
 #include "objectdrawer.h"
 #include "renderer.h"
 
@@ -359,6 +360,7 @@ void forceFullFrame() {
 }
 
 void resetRedraw() {
+    queryDrawTarget = queryWindowDrawTarget;
     fullAsked = false;
     targetChecked = false;
     historyCount = 0;

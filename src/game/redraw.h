@@ -37,7 +37,7 @@ DrawTarget queryWindowDrawTarget();
 
 // The next frame draws the whole window: something changed that the region cannot see.
 void forceFullFrame();
-// Forgets every frame drawn so far (the game's start state).
+// Forgets every frame drawn so far and asks the window again (the game's start state).
 void resetRedraw();
 
 // The start of the scene half: decides what this frame redraws, clears it and sets the
