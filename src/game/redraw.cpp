@@ -85,6 +85,8 @@ PixelBox redrawBox;
 
 // Support for the framebuffer query and the GLX entry points, looked up once per context.
 bool targetChecked = false;
+// buffersReplaced as the last frame found it.
+unsigned buffersSeen = 0;
 bool framebufferQueryable = false;
 using CurrentDisplay = void *(*)();
 using CurrentDrawable = unsigned long (*)();
@@ -292,6 +294,10 @@ FullFrameReason heldFrame(const DrawTarget &target, int &index) {
 
 // Decides this frame's reason and box; the new frame is history[0] afterwards.
 void decide() {
+    if (buffersReplaced != buffersSeen) {
+        buffersSeen = buffersReplaced;
+        forceFullFrame();
+    }
     const DrawTarget target = queryDrawTarget();
     const View view = currentView(target);
     DrawnFrame now;
@@ -361,6 +367,7 @@ void forceFullFrame() {
 
 void resetRedraw() {
     queryDrawTarget = queryWindowDrawTarget;
+    buffersSeen = buffersReplaced;
     fullAsked = false;
     targetChecked = false;
     historyCount = 0;

@@ -12,7 +12,6 @@
 #include "layout.h"
 #include "loadtga.h"
 #include "models.h"
-#include "redraw.h"
 
 const std::array<const char *, textureCount> szTextureFiles = {
     "data/wand.tga", "data/hat.tga",  "data/rubbersausage.tga", "data/car.tga",   "data/mini.tga",
@@ -33,6 +32,7 @@ constexpr std::array<GLint, 4> startScissor = {0, hudHeight - panelTop, hudWidth
 
 float aspectRatio = 1.0f;
 std::array<GLint, 4> sceneScissor = startScissor;
+unsigned buffersReplaced = 0;
 
 namespace {
 
@@ -135,7 +135,7 @@ int resizeWindow(int width, int height) {
     glViewport(0, 0, width, height);
     fitSceneScissor(width, height);
     // A mode set may have replaced the buffers, even at the same size.
-    forceFullFrame();
+    ++buffersReplaced;
     loadPerspective();
     return 1;
 }
@@ -155,7 +155,7 @@ bool glResourcesAlive() {
 
 void rebuildGLResources() {
     // The old names died with the old context: nothing to delete.
-    forceFullFrame();
+    ++buffersReplaced;
     setFixedState();
     loadTextures();
     BuildFont(textureObjects[fontSlot]);

@@ -28,6 +28,9 @@ extern float aspectRatio;
 // The window pixels (x, y, width, height, y upwards) the overlay's opaque panel leaves
 // uncovered: the scene draws only there. Set by resizeWindow.
 extern std::array<GLint, 4> sceneScissor;
+// Counts the mode sets and context rebuilds: each may replace the window's buffers, so what
+// they held before is unknown. It only ever grows.
+extern unsigned buffersReplaced;
 
 // Fixed GL state, the textures, the font and the models. Returns 1.
 int initGL();
