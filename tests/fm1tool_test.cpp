@@ -365,13 +365,16 @@ TEST(Fm1ToolImport, MakesUnitNormalsWhereMissingAndTriangulatesPolygons) {
             EXPECT_TRUE(same(corner.vertex, corners[t][c])) << t << " " << c;
             EXPECT_TRUE(same(corner.normal, normals[t])) << t << " " << c;
         }
-    // No usemtl: the triangles keep whatever colour the game has current.
-    EXPECT_EQ(model.parts[0].triangles[0].material, noMaterial);
+    // No usemtl: the first triangle opens with a light grey material line, so the model's colour
+    // does not depend on what the game drew before it.
+    ASSERT_EQ(model.parts[0].triangles[0].material, 0);
+    EXPECT_TRUE(same(model.parts[0].materials[0].ambientDiffuse, V4{0.8f, 0.8f, 0.8f, 1.0f}));
+    EXPECT_EQ(model.parts[0].triangles[1].material, noMaterial);
     freeObject(model);
     // And the checker sees that the last one winds against its normal.
     run = fm1tool("check flat.fm1", dir.path(""));
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("flat.fm1:15: warning: the corners wind clockwise"),
+    EXPECT_NE(run.output.find("flat.fm1:16: warning: the corners wind clockwise"),
               std::string::npos)
         << run.output;
 }
@@ -651,7 +654,8 @@ TEST(Fm1ToolImport, AGltfSceneDrawsInTheGameLikeTheSource) {
     ScratchDir dir;
     const GltfScene scene = makeGltfScene();
     writeGltf(dir, "scene", scene);
-    ToolRun run = fm1tool("import scene.gltf scene.fm1", dir.path(""));
+    // Drawn in the source's own axes: --z-up keeps glTF's +Y where it is.
+    ToolRun run = fm1tool("import scene.gltf scene.fm1 --z-up", dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
 
     std::string damage;
@@ -698,7 +702,7 @@ TEST(Fm1ToolImport, AGltfSceneDrawsInTheGameLikeTheSource) {
     EXPECT_LT(different, drawn / 200) << different << " of " << drawn << " pixels differ";
 
     // Textured, the cube's coordinates arrive with t counted from the bottom, as GL counts it.
-    run = fm1tool("import scene.gltf textured.fm1 --textured", dir.path(""));
+    run = fm1tool("import scene.gltf textured.fm1 --textured --z-up", dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("corners had no texture coordinates"), std::string::npos)
         << "the wedge has none: " << run.output;

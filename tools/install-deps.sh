@@ -24,7 +24,7 @@ if [ "$set_name" = test ]; then
   packages+=(
   libgtest-dev libx11-dev
   zlib1g-dev
-  libassimp-dev
+  libassimp-dev assimp-testmodels
   xvfb xauth xdotool imagemagick x11-apps x11-utils
   # installing and packaging: validators, the .deb, the Windows icon resource
   desktop-file-utils appstream appstream-util man-db file dpkg-dev fakeroot
