@@ -43,15 +43,19 @@ private:
     std::vector<long> partSizes_;
 
     // The next line, or an error naming what the file should have gone on with.
-    const Line *take(const std::string &wanted) {
+    // corner: the corner the line belongs to (0 to 2), or -1; the words are put together
+    // only for a message.
+    const Line *take(const char *wanted, int corner = -1) {
         if (next_ >= lines_.size()) {
             const int after = lines_.empty() ? 1 : lines_.back().number + 1;
-            f_.error(after, "the file ends where " + wanted + " should follow");
+            const std::string which =
+                corner < 0 ? "" : "corner " + std::to_string(corner + 1) + "'s ";
+            f_.error(after, "the file ends where " + which + wanted + " should follow");
             return nullptr;
         }
         const Line &line = lines_[next_++];
-        if (line.text.size() > fm1MaxLineLength) {
-            f_.error(line.number, "the line is " + std::to_string(line.text.size()) +
+        if (line.size > fm1MaxLineLength) {
+            f_.error(line.number, "the line is " + std::to_string(line.size) +
                                       " characters long; the game reads at most 253");
             return nullptr;
         }
@@ -59,14 +63,14 @@ private:
     }
 
     bool count(const std::string &what, long limit, long &value) {
-        const Line *line = take("the " + what);
+        const Line *line = take(("the " + what).c_str());
         if (!line) return false;
         char *end = nullptr;
         errno = 0;
-        value = std::strtol(line->text.c_str(), &end, 10);
-        if (end == line->text.c_str()) {
-            f_.error(line->number, "the " + what + " should be a whole number, found " +
-                                       quoted(line->text.c_str()));
+        value = std::strtol(line->text, &end, 10);
+        if (end == line->text) {
+            f_.error(line->number,
+                     "the " + what + " should be a whole number, found " + quoted(line->text));
             return false;
         }
         if (errno == ERANGE || value < 0 || value > limit) {
@@ -81,10 +85,17 @@ private:
     }
 
     // A line of `wanted` numbers; the message names its role.
-    bool numbers(const Line &line, const char *start, const std::string &what, int wanted,
+    bool numbers(const Line &line, const char *start, const char *whatText, int wanted,
                  float *values) {
         const char *rest = nullptr;
         const int got = scanNumbers(start, wanted, values, &rest);
+        const auto finite = [&] {
+            for (int k = 0; k < wanted; ++k)
+                if (!std::isfinite(values[k])) return false;
+            return true;
+        };
+        if (got == wanted && finite() && onlySpace(rest)) return true;
+        const std::string what = whatText;
         if (got < wanted) {
             std::string why = what + " needs " + std::to_string(wanted) + " numbers, found " +
                               std::to_string(got);
@@ -93,14 +104,14 @@ private:
             else if (!textured_ && what == "a normal" && got == 2)
                 why += " (a texture coordinate? try --textured)";
             else if (got == 0)
-                why += " in " + quoted(line.text.c_str());
+                why += " in " + quoted(line.text);
             f_.error(line.number, why);
             return false;
         }
         for (int k = 0; k < wanted; ++k)
             if (!std::isfinite(values[k])) {
-                f_.error(line.number, what + " holds " + quoted(line.text.c_str()) +
-                                          ", which is not a finite number");
+                f_.error(line.number,
+                         what + " holds " + quoted(line.text) + ", which is not a finite number");
                 return false;
             }
         if (!onlySpace(rest)) {
@@ -113,10 +124,9 @@ private:
     }
 
     bool corner(int c, const Line *normalLine, ModelCorner &corner, std::array<int, 3> &lineOf) {
-        const std::string which = "corner " + std::to_string(c + 1) + "'s ";
-        if (!normalLine) normalLine = take(which + "normal");
+        if (!normalLine) normalLine = take("normal", c);
         if (!normalLine) return false;
-        if (!numbers(*normalLine, normalLine->text.c_str(), "a normal", 3, corner.normal.data()))
+        if (!numbers(*normalLine, normalLine->text, "a normal", 3, corner.normal.data()))
             return false;
         lineOf[c] = normalLine->number;
         const double length = std::sqrt(double(corner.normal[0]) * corner.normal[0] +
@@ -127,14 +137,14 @@ private:
             f_.warning(normalLine->number, "normals not of unit length",
                        "the normal's length is " + fmt(length) + ", not 1");
         }
-        const Line *vertex = take(which + "vertex");
-        if (!vertex || !numbers(*vertex, vertex->text.c_str(), "a vertex", 3, corner.vertex.data()))
+        const Line *vertex = take("vertex", c);
+        if (!vertex || !numbers(*vertex, vertex->text, "a vertex", 3, corner.vertex.data()))
             return false;
         vertices_.add(corner.vertex);
         if (textured_) {
-            const Line *tex = take(which + "texture coordinate");
-            if (!tex || !numbers(*tex, tex->text.c_str(), "a texture coordinate", 2,
-                                 corner.texCoord.data()))
+            const Line *tex = take("texture coordinate", c);
+            if (!tex ||
+                !numbers(*tex, tex->text, "a texture coordinate", 2, corner.texCoord.data()))
                 return false;
             texCoords_.add(corner.texCoord);
             for (float value : corner.texCoord)
@@ -177,8 +187,7 @@ private:
         if (!first) return false;
         if (first->text[0] == 'm') {
             float values[8];
-            if (!numbers(*first, first->text.c_str() + 1, "a material line", 8, values))
-                return false;
+            if (!numbers(*first, first->text + 1, "a material line", 8, values)) return false;
             if (++materials > maxMaterials) {
                 f_.error(first->number, "more than 128 material lines in one part");
                 return false;
@@ -236,8 +245,9 @@ private:
 CheckResult checkFm1Text(const std::string &name, const std::string &text, bool textured,
                          std::string *report) {
     Findings findings(name, report);
-    const std::vector<Line> lines = splitLines(text);
-    Fm1Checker checker(findings, lines, textured);
+    Lines lines;
+    splitLines(text, lines);
+    Fm1Checker checker(findings, lines.list, textured);
     checker.run();
     findings.summariseKinds();
     return findings.result;

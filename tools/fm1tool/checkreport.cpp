@@ -7,20 +7,25 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-std::vector<Line> splitLines(const std::string &text) {
-    std::vector<Line> lines;
+void splitLines(const std::string &text, Lines &lines) {
+    lines.storage = text;
+    lines.storage += '\0';
+    lines.list.clear();
+    char *all = &lines.storage[0];
     size_t start = 0;
     int number = 1;
     while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back({line, number++});
+        const char *found =
+            static_cast<const char *>(memchr(all + start, '\n', text.size() - start));
+        size_t end = found ? size_t(found - all) : text.size();
+        all[end] = '\0';
+        size_t size = end - start;
+        if (size > 0 && all[start + size - 1] == '\r') all[start + --size] = '\0';
+        lines.list.push_back({all + start, size, number++});
         start = end + 1;
     }
-    return lines;
 }
 
 void Findings::summariseKinds() {

@@ -14,12 +14,18 @@
 // Warnings of one kind past this many are counted, not listed.
 constexpr int listedPerKind = 5;
 
+// A line of the text, without its line end, ended by a zero in the lines' own copy.
 struct Line {
-    std::string text;  // without its line end
+    const char *text;
+    size_t size;
     int number;
 };
+struct Lines {
+    std::string storage;  // the text with each line end made a zero
+    std::vector<Line> list;
+};
 
-std::vector<Line> splitLines(const std::string &text);
+void splitLines(const std::string &text, Lines &lines);
 
 // Collects findings; warnings of one kind are listed up to a limit and counted beyond it.
 struct Findings {

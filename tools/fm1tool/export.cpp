@@ -79,7 +79,8 @@ int exportModel(const std::string &in, const std::string &out, bool textured, bo
         const ToolPart &part = model.parts[p];
         (names.empty() ? leading : faces) += "o part" + std::to_string(p) + "\n";
         for (const ModelTriangle &triangle : part.triangles) {
-            std::string &out = names.empty() && triangle.material == noMaterial ? leading : faces;
+            std::string &target =
+                names.empty() && triangle.material == noMaterial ? leading : faces;
             if (triangle.material != noMaterial) {
                 const ModelMaterial &m = part.materials[triangle.material];
                 auto found = names.find(keyOf(m));
@@ -95,9 +96,9 @@ int exportModel(const std::string &in, const std::string &out, bool textured, bo
                     if (!texture.empty()) mtl += "map_Kd " + texture + "\n";
                     if (m.specular[3] != 1.0f) ++specularAlphas;
                 }
-                out += "usemtl " + found->second + "\n";
+                target += "usemtl " + found->second + "\n";
             }
-            out += "f";
+            target += "f";
             for (ModelCorner corner : triangle.corners) {
                 if (yUp) {
                     // The game's +Z up becomes +Y up: (x, y, z) becomes (x, z, -y).
@@ -107,13 +108,13 @@ int exportModel(const std::string &in, const std::string &out, bool textured, bo
                 const size_t v = positions.add("v", corner.vertex);
                 const size_t n = normals.add("vn", corner.normal);
                 if (model.textured)
-                    out += " " + std::to_string(v) + "/" +
-                           std::to_string(texCoords.add("vt", corner.texCoord)) + "/" +
-                           std::to_string(n);
+                    target += " " + std::to_string(v) + "/" +
+                              std::to_string(texCoords.add("vt", corner.texCoord)) + "/" +
+                              std::to_string(n);
                 else
-                    out += " " + std::to_string(v) + "//" + std::to_string(n);
+                    target += " " + std::to_string(v) + "//" + std::to_string(n);
             }
-            out += "\n";
+            target += "\n";
             ++triangles;
         }
     }

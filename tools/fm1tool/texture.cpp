@@ -201,7 +201,9 @@ bool writeTextureTga(const aiScene *scene, const std::string &modelPath,
     const bool opaque = std::all_of(image.rgba.begin(), image.rgba.end(), [&](const uint8_t &v) {
         return (&v - image.rgba.data()) % 4 != 3 || v == 255;
     });
-    const size_t depth = opaque ? 3 : 4;
+    // The game uploads with GL's default row alignment of 4 bytes: 24-bit rows of another
+    // length would be read askew, so such an image is written with 32 bits.
+    const size_t depth = opaque && (size_t(image.width) * 3) % 4 == 0 ? 3 : 4;
     std::string tga(18, '\0');
     tga[2] = 2;  // uncompressed true colour
     tga[12] = char(image.width & 0xff);
@@ -209,7 +211,7 @@ bool writeTextureTga(const aiScene *scene, const std::string &modelPath,
     tga[14] = char(image.height & 0xff);
     tga[15] = char(image.height >> 8);
     tga[16] = char(depth * 8);
-    tga[17] = char(opaque ? 0 : 8);  // alpha bits; origin bottom left
+    tga[17] = char(depth == 4 ? 8 : 0);  // alpha bits; origin bottom left
     // Bottom row first: texture coordinate t counts from the bottom, as the scene's do.
     for (int y = image.height - 1; y >= 0; --y)
         for (int x = 0; x < image.width; ++x) {

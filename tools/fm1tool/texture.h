@@ -19,6 +19,7 @@ bool decodePng(const std::string &bytes, TextureImage &image, std::string &why);
 
 // Writes the texture a material names (a path beside the model, or "*N" for one embedded in
 // the scene) as an uncompressed TGA with its origin at the bottom left, as the game's loader
-// reads it: 24 bits, or 32 when any pixel is not opaque. False with the reason in why.
+// reads it: 24 bits, or 32 when any pixel is not opaque or a 24-bit row would not fill whole
+// 4-byte words. False with the reason in why.
 bool writeTextureTga(const aiScene *scene, const std::string &modelPath,
                      const std::string &texturePath, const std::string &tgaPath, std::string &why);
