@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # install_test.sh -- the game installed like any other: cmake --install into a scratch prefix,
 # the validators on what it installs, the desktop entry's launcher and the built game started
-# away from the checkout, no data anywhere, and the .deb installed into a scratch root
+# away from the checkout, no data anywhere, and what the .deb holds
 # Usage: install_test.sh WOBBLER-BINARY   (working directory: the checkout; starts its own Xvfb)
 set -uo pipefail
 
@@ -10,12 +10,13 @@ game=$(realpath "$1")
 build=${WOBBLER_BUILD_DIR:-$(dirname "$game")}
 checkout=$PWD
 [ -d "$checkout/data" ] || { echo "install_test: no data/ in $checkout"; exit 1; }
-for tool in cmake cpack desktop-file-validate appstreamcli appstream-util man dpkg-deb fakeroot \
+for tool in cmake cpack desktop-file-validate appstreamcli appstream-util man dpkg-deb \
   Xvfb xdotool xwd convert compare identify; do
   command -v "$tool" >/dev/null || { echo "install_test: $tool is missing"; exit 1; }
 done
 
 . "$(dirname "$0")/support/gamescript.sh"
+. "$(dirname "$0")/support/firstframe.sh"
 preload=$(game_preload "$game")
 script_setup install_test
 
@@ -25,57 +26,6 @@ version=$(cached CMAKE_PROJECT_VERSION)
 app_id=io.github.wobbleradventure.wobbler
 
 # ---- the game under X ----
-
-# Distinct colours in a band of rows (the 3D scene is rows 0-600, the panel 618-768).
-band_colours() {
-  convert "$1" -crop "1024x$(($3 - $2))+0+$2" +repage -format '%k' info:
-}
-
-# A picture once the game has drawn text into its panel, 20 s at most.
-drawn_shot() {
-  for _ in $(seq 1 40); do
-    xwd -silent -id "$win" | convert xwd:- "$1"
-    [ "$(band_colours "$1" 618 768)" -ge 8 ] && return 0
-    sleep 0.5
-  done
-  return 1
-}
-
-# Waits for the game to end by itself; sets status (124 when it had to be killed).
-wait_game() {
-  wait_end "$game_pid"
-  game_pid=
-}
-
-# Runs a started game (game_pid set, output in $work/$name.out and .err) to its first frame,
-# takes $work/$name.png and ends it with Escape; checks the frame has text and a
-# textured scene, and the end status 0.
-play_first_frame() {
-  local name=$1 what=$2
-  if ! wait_window "$game_pid"; then
-    fail "$what: no window titled \"Wobbler adventure\""
-    tail -n 5 "$work/$name.err"
-    wait_game
-    return 1
-  fi
-  if ! drawn_shot "$work/$name.png"; then
-    fail "$what: no text in the panel after 20 s"
-  fi
-  [ -n "${FD_CHECK:-}" ] && $FD_CHECK
-  xdotool key --window "$win" Escape
-  wait_game
-  local scene
-  scene=$(band_colours "$work/$name.png" 0 600)
-  if [ "$status" -ne 0 ]; then
-    fail "$what: status $status after Escape"
-    tail -n 5 "$work/$name.err"
-    return 1
-  elif [ "$scene" -lt 1000 ]; then
-    fail "$what: the scene has $scene colours, no textures"
-    return 1
-  fi
-  pass "$what: first frame with text and a textured scene ($scene colours), status 0 on Escape"
-}
 
 # Pixels of the scene band that differ from the reference picture.
 changed_from_reference() {
@@ -234,8 +184,8 @@ else
   fi
 fi
 
-# 8. The .deb: its control fields and files, installed with dpkg into a scratch
-#    root that knows this system's packages, so its dependencies must be met here.
+# 8. The .deb: its control fields and files (tests/freshroot_*_test.sh install one and start it
+#    on a fresh Debian).
 if ! (cd "$build" && cpack -G DEB -B "$work/package") >"$work/cpack.log" 2>&1; then
   fail "cpack -G DEB"
   tail -n 20 "$work/cpack.log"
@@ -250,34 +200,32 @@ if [ -n "$deb" ]; then
     fail "the .deb: $fields"
   fi
   depends=$(field Depends)
-  # Worked out from the shared libraries: SDL, SDL_mixer and the C library at least.
-  for dep in 'libsdl1\.2' 'libsdl-mixer1\.2' 'libc6'; do
-    grep -qE "(^|[,|] *)$dep[^ ,]* " <<<"$depends" || fail "the .deb's Depends ($depends) names no $dep"
+  # From the shared libraries: SDL, SDL_mixer and the C library at least; and what SDL opens at
+  # run time, GL and a Mesa driver, with sdl12-compat for SDL 1.2.
+  for dep in 'libsdl1\.2debian' 'libsdl-mixer1\.2' 'libc6' 'libgl1' 'libgl1-mesa-dri' 'libsdl1\.2-compat-shim'; do
+    grep -qE "(^|[,|] *)$dep([ ,]|$)" <<<"$depends" || fail "the .deb's Depends ($depends) names no $dep"
   done
   pass "the .deb's Depends: $depends"
+  grep -q '<.*@.*>' <<<"$(field Maintainer)" || fail "the .deb's Maintainer has no e-mail address: $(field Maintainer)"
   dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$work/files"
   for f in /usr/games/wobbler /usr/share/games/wobbler/data/Font.tga /usr/share/applications/$app_id.desktop \
+    /usr/share/games/wobbler/data/Font.tga.license /usr/share/doc/wobbler/copyright /usr/share/doc/wobbler/changelog.gz \
     /usr/share/metainfo/$app_id.metainfo.xml /usr/share/man/man6/wobbler.6.gz \
     /usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$app_id.png; do
     grep -qx "$f" "$work/files" || fail "the .deb holds no $f"
   done
   grep -v '^/usr/' "$work/files" | grep -qv '^/$' && fail "the .deb installs outside /usr"
-
-  root=$work/root
-  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
-  cp /var/lib/dpkg/status "$root/var/lib/dpkg/status"
-  if fakeroot dpkg --root="$root" --force-not-root --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1; then
-    pass "dpkg -i into a scratch root: $(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Package} ${Version} ${Status}' wobbler)"
+  # Everything the packaged program, desktop entry and manual page name is under /usr, whatever
+  # prefix this build is for.
+  mkdir -p "$work/unpacked"
+  dpkg-deb -x "$deb" "$work/unpacked"
+  named=$( (grep -ao '/[a-z/]*share/games/wobbler/data' "$work/unpacked/usr/games/wobbler"
+    grep -o '/[a-z/]*games/wobbler' "$work/unpacked/usr/share/applications/$app_id.desktop"
+    zcat "$work/unpacked/usr/share/man/man6/wobbler.6.gz" | grep -o '/[a-z/]*games/wobbler[a-z/]*') | sort -u)
+  if [ -n "$named" ] && ! grep -qv '^/usr/' <<<"$named"; then
+    pass "the .deb names only /usr: $(tr '\n' ' ' <<<"$named")"
   else
-    fail "dpkg -i into a scratch root:"
-    grep -v 'files list file for package' "$work/dpkg.log" | tail -n 20
-  fi
-  grep -qF "Exec=sh -c \"exec '/usr/games/wobbler' >/dev/null\"" "$root/usr/share/applications/$app_id.desktop" ||
-    fail "the packaged desktop entry does not start /usr/games/wobbler"
-  (cd / && LD_PRELOAD=$preload exec "$root/usr/games/wobbler") >"$work/package.out" 2>"$work/package.err" &
-  game_pid=$!
-  if play_first_frame package "the packaged game from /"; then
-    same_as_reference package "the packaged game from /"
+    fail "the .deb names paths outside /usr: $(tr '\n' ' ' <<<"$named")"
   fi
 fi
 

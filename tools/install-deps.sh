@@ -1,38 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# install-deps.sh -- installs the Debian packages of a set, when missing:
+# install-deps.sh -- installs the Debian packages of a set (tools/packages.txt), when missing:
 #   play  building and playing the game
-#   test  that and everything the tools and the tests need (the default)
+#   test  that and everything the tools, the tests and packaging need (the default)
 # Usage: install-deps.sh [play|test]
 set -euo pipefail
 
 set_name=${1:-test}
 case $set_name in
-  play | test) ;;
+  play) sets='^play$' ;;
+  test) sets='^(play|test)$' ;;
   *)
     echo "install-deps: unknown set \"$set_name\" (play or test)" >&2
     exit 2
     ;;
 esac
 
-packages=(
-  build-essential cmake pkg-config
-  libsdl1.2-compat-dev libsdl-mixer1.2-dev
-  libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-)
-if [ "$set_name" = test ]; then
-  packages+=(
-  libgtest-dev libx11-dev
-  zlib1g-dev
-  libassimp-dev assimp-testmodels
-  xvfb xauth xdotool imagemagick x11-apps x11-utils
-  # installing and packaging: validators, the .deb, the Windows icon resource
-  desktop-file-utils appstream appstream-util man-db file dpkg-dev fakeroot
-  binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 icoutils
-  # robustness: the fuzz targets, memcheck and the monkey's XTest client
-  clang-14 libclang-rt-14-dev valgrind libxtst-dev
-  )
-fi
+mapfile -t packages < <(awk -v sets="$sets" '!/^#/ && NF >= 2 && $1 ~ sets { print $2 }' \
+  "$(dirname "$0")/packages.txt")
 
 missing=()
 for p in "${packages[@]}"; do

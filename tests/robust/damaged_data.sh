@@ -62,10 +62,11 @@ run_case() {
   rm -rf "$rundir/game"
 }
 
+# Every file the game reads; a licence notice beside a file is for people, never opened.
 cases=()
 while IFS= read -r file; do
   for mode in "${modes[@]}"; do cases+=("$file $mode"); done
-done < <(cd data && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+done < <(cd data && find . -type f ! -name '*.license' | sed 's|^\./||' | LC_ALL=C sort)
 [ ${#cases[@]} -gt 0 ] || { echo "damaged_data: data/ holds no files" >&2; exit 1; }
 
 echo "damaged_data: ${#cases[@]} runs, $jobs at a time, random bytes from seed $seed"

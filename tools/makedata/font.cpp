@@ -25,13 +25,21 @@ struct GlyphReader {
         std::fprintf(stderr, "makeFont: %s line %d: %s\n", path, line, why.c_str());
         std::exit(1);
     }
+    std::string notice;  // the font's licence notice, from the comments that follow "Copyright"
+
     // The next line that is not a comment; false at the end of the file.
     bool next(std::string &text) {
         while (std::getline(in, text)) {
             ++line;
             if (!text.empty() && text[0] != '#') return true;
+            keepNotice(text);
         }
         return false;
+    }
+    void keepNotice(const std::string &comment) {
+        const std::string text = comment.size() > 2 ? comment.substr(2) : "";
+        if (notice.empty() && text.rfind("Copyright", 0) != 0) return;
+        notice += text + "\n";
     }
 };
 
@@ -66,7 +74,7 @@ void paintGlyph(GlyphReader &reader, painter::Canvas &picture, int cell, int x0,
 }  // namespace
 
 void makeFont(const std::string &dir) {
-    GlyphReader reader{MAKEDATA_FONT_GLYPHS, std::ifstream(MAKEDATA_FONT_GLYPHS), 0};
+    GlyphReader reader{MAKEDATA_FONT_GLYPHS, std::ifstream(MAKEDATA_FONT_GLYPHS), 0, {}};
     if (!reader.in) reader.fail("cannot read the glyph file");
     painter::Canvas picture(fontcells::gridSize, fontcells::gridSize);
     std::array<bool, fontcells::cellsPerRow * fontcells::cellsPerRow> seen{};
@@ -91,4 +99,10 @@ void makeFont(const std::string &dir) {
         paintGlyph(reader, picture, cell, x, y, width, height);
     }
     writeTga(dir + "/Font.tga", picture, 8);
+    // The font's licence asks for its notice with every copy, so it travels beside the picture.
+    if (reader.notice.empty()) reader.fail("no licence notice (a comment from \"Copyright\" on)");
+    writeFile(dir + "/Font.tga.license",
+              "SPDX-License-Identifier: Bitstream-Vera\n\n"
+              "Font.tga is painted from the glyphs of DejaVu Sans Mono Bold.\n\n" +
+                  reader.notice);
 }

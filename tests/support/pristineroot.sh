@@ -1,0 +1,93 @@
+# SPDX-License-Identifier: MIT
+# pristineroot.sh -- sourced by the packaging tests: a fresh Debian 12 (minbase) root of their own,
+# made by debootstrap from the archive this machine's apt uses and cached between runs, so what
+# the game and its build need must come from its packages, not from this machine
+#
+# The cache is one tarball (WOBBLER_ROOT_CACHE, /var/cache/wobbler-tests by default); tests that
+# run side by side take turns making it. Everything here needs root, debootstrap and the archive.
+
+root_cache=${WOBBLER_ROOT_CACHE:-/var/cache/wobbler-tests}
+root_tarball=$root_cache/bookworm-minbase.tar
+
+# root_archives: "URI SUITE" for each Debian archive this machine's apt reads (the main one first).
+root_archives() {
+  apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' 'Component: main' \
+    2>/dev/null | sort -u | sort -k2,2
+}
+
+# root_prerequisites: empty when this machine can make a root, else the reason on standard output.
+root_prerequisites() {
+  [ "$(id -u)" -eq 0 ] || { echo "needs root (chroot, mount, debootstrap)"; return; }
+  command -v debootstrap >/dev/null || { echo "debootstrap is missing (tools/install-deps.sh test)"; return; }
+  [ -n "$(root_archives)" ] || echo "this machine's apt names no Debian archive (run apt-get update)"
+}
+
+# make_root_tarball: debootstrap minbase into a scratch folder and pack it as the cache.
+make_root_tarball() {
+  local main_uri scratch
+  main_uri=$(root_archives | awk '$2 == "bookworm" { print $1; exit }')
+  [ -n "$main_uri" ] || { echo "pristineroot: no bookworm archive in this machine's apt" >&2; return 1; }
+  scratch=$(mktemp -d "$root_cache/make.XXXXXX")
+  echo "pristineroot: debootstrap --variant=minbase bookworm from $main_uri (once; cached in $root_tarball)"
+  if ! debootstrap --variant=minbase bookworm "$scratch/root" "$main_uri" >"$scratch/log" 2>&1; then
+    echo "pristineroot: debootstrap failed:" >&2
+    tail -n 20 "$scratch/log" >&2
+    rm -rf "$scratch"
+    return 1
+  fi
+  # The same suites as this machine (updates and security too), so a package built here installs.
+  root_archives | while read -r uri suite; do echo "deb $uri $suite main"; done \
+    >"$scratch/root/etc/apt/sources.list"
+  rm -rf "$scratch/root/var/cache/apt/archives/"*.deb "$scratch/root/var/lib/apt/lists/"*_*
+  tar -C "$scratch/root" -cf "$scratch/root.tar" . && mv "$scratch/root.tar" "$root_tarball"
+  local made=$?
+  rm -rf "$scratch"
+  return $made
+}
+
+# pristine_root DIR: DIR becomes a fresh root from the cache (made first when there is none), with
+# /proc, /dev and /sys mounted, the shared package downloads and the host's name resolution;
+# sets root_dir for release_root.
+pristine_root() {
+  root_dir=$1
+  mkdir -p "$root_cache" "$root_dir" || return 1
+  (
+    flock 9
+    [ -s "$root_tarball" ] || make_root_tarball
+  ) 9>"$root_cache/lock" || return 1
+  tar -C "$root_dir" -xf "$root_tarball" || return 1
+  cp /etc/resolv.conf "$root_dir/etc/resolv.conf"
+  # The downloaded packages are kept for the next root; one root at a time uses them (apt locks
+  # the folder), so roots of tests run side by side take turns here.
+  mkdir -p "$root_cache/archives/partial"
+  exec 8>"$root_cache/archives.lock"
+  flock 8
+  mount -t proc proc "$root_dir/proc" &&
+    mount --rbind /dev "$root_dir/dev" && mount --make-rslave "$root_dir/dev" &&
+    mount -t sysfs sysfs "$root_dir/sys" &&
+    mount --bind "$root_cache/archives" "$root_dir/var/cache/apt/archives"
+}
+
+# release_root: unmounts what pristine_root mounted and removes the root.
+release_root() {
+  [ -n "${root_dir:-}" ] && [ -d "$root_dir" ] || return 0
+  local m
+  for m in var/cache/apt/archives sys dev proc; do
+    mountpoint -q "$root_dir/$m" && umount -R "$root_dir/$m"
+  done
+  exec 8>&-
+  # Only once nothing is mounted inside: never remove through a mount into the host.
+  if ! grep -qF " $root_dir/" /proc/mounts; then
+    rm -rf "$root_dir"
+  else
+    echo "pristineroot: $root_dir still has mounts, left in place" >&2
+  fi
+  root_dir=
+}
+
+# in_root COMMAND...: runs a shell command line in the root as root, non-interactive.
+in_root() {
+  chroot "$root_dir" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive ${DISPLAY:+DISPLAY=$DISPLAY} \
+    /bin/sh -c "$*"
+}
