@@ -36,13 +36,17 @@ void reportDamage(Reader &reader, const char *why) {
 // first zero, says where the line stops: a NUL byte in a short line would
 // otherwise look like a buffer that filled up. fgets leaves the bytes after
 // its terminating zero alone, so in a buffer filled with line ends first the
-// last zero is the terminator, whatever the line holds.
+// last zero is the terminator, whatever the line holds. A line that ends within the buffer
+// ends at its first line end, which fgets follows with its zero; in a line that does not,
+// the first line end is one of the fill's, which follows a zero or another line end.
 size_t readLineBytes(FILE *file, char *buffer, size_t size) {
     memset(buffer, '\n', size);
     if (!fgets(buffer, int(size), file)) {
         buffer[0] = '\0';
         return 0;
     }
+    const char *lineEnd = static_cast<const char *>(memchr(buffer, '\n', size - 1));
+    if (lineEnd && lineEnd[1] == '\0') return size_t(lineEnd - buffer) + 1;
     size_t count = size - 1;
     while (buffer[count] != '\0') --count;
     return count;

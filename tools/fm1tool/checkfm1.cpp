@@ -15,18 +15,18 @@ constexpr double unitTolerance = 1e-3;
 // what it wanted and what it found.
 class Fm1Checker {
 public:
-    Fm1Checker(Findings &findings, const std::vector<Line> &lines, bool textured)
-        : f_(findings), lines_(lines), textured_(textured) {}
+    Fm1Checker(Findings &findings, const std::string &text, bool textured)
+        : f_(findings), lines_(text), textured_(textured) {}
 
     void run() {
         long partCount = 0;
         if (!count("part count", fm1MaxParts, partCount)) return;
         if (partCount == 0)
-            f_.warning(lines_[0].number, "empty model", "the model has no parts: it draws nothing");
+            f_.warning(1, "empty model", "the model has no parts: it draws nothing");
         for (long p = 0; p < partCount; ++p)
             if (!part(p)) return;
-        if (next_ < lines_.size())
-            f_.warning(lines_[next_].number, "unread lines",
+        if (!lines_.atEnd())
+            f_.warning(lines_.lastNumber() + 1, "unread lines",
                        "the model ends before this line: the rest of the file is not read");
         summary(partCount);
     }
@@ -35,8 +35,10 @@ public:
 
 private:
     Findings &f_;
-    const std::vector<Line> &lines_;
+    LineReader lines_;
     bool textured_;
+    // The lines taken last, for the checks that look at two at once.
+    std::array<Line, 4> taken_{};
     size_t next_ = 0;
     Bounds vertices_, texCoords_;
     int nonUnit_ = 0, windings_ = 0, outside_ = 0, degenerate_ = 0;
@@ -46,14 +48,14 @@ private:
     // corner: the corner the line belongs to (0 to 2), or -1; the words are put together
     // only for a message.
     const Line *take(const char *wanted, int corner = -1) {
-        if (next_ >= lines_.size()) {
-            const int after = lines_.empty() ? 1 : lines_.back().number + 1;
+        Line &line = taken_[next_++ % taken_.size()];
+        if (!lines_.next(line)) {
+            const int after = lines_.lastNumber() + 1;
             const std::string which =
                 corner < 0 ? "" : "corner " + std::to_string(corner + 1) + "'s ";
             f_.error(after, "the file ends where " + which + wanted + " should follow");
             return nullptr;
         }
-        const Line &line = lines_[next_++];
         if (line.size > fm1MaxLineLength) {
             f_.error(line.number, "the line is " + std::to_string(line.size) +
                                       " characters long; the game reads at most 253");
@@ -245,9 +247,7 @@ private:
 CheckResult checkFm1Text(const std::string &name, const std::string &text, bool textured,
                          std::string *report) {
     Findings findings(name, report);
-    Lines lines;
-    splitLines(text, lines);
-    Fm1Checker checker(findings, lines.list, textured);
+    Fm1Checker checker(findings, text, textured);
     checker.run();
     findings.summariseKinds();
     return findings.result;

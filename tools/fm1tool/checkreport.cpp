@@ -9,23 +9,29 @@
 #include <cstdlib>
 #include <cstring>
 
-void splitLines(const std::string &text, Lines &lines) {
-    lines.storage = text;
-    lines.storage += '\0';
-    lines.list.clear();
-    char *all = &lines.storage[0];
-    size_t start = 0;
-    int number = 1;
-    while (start < text.size()) {
-        const char *found =
-            static_cast<const char *>(memchr(all + start, '\n', text.size() - start));
-        size_t end = found ? size_t(found - all) : text.size();
-        all[end] = '\0';
-        size_t size = end - start;
-        if (size > 0 && all[start + size - 1] == '\r') all[start + --size] = '\0';
-        lines.list.push_back({all + start, size, number++});
-        start = end + 1;
-    }
+#include "numberscan.h"
+
+bool LineReader::next(Line &line) {
+    if (atEnd()) return false;
+    const char *start = text.data() + at;
+    const size_t left = text.size() - at;
+    const char *found = static_cast<const char *>(memchr(start, '\n', left));
+    size_t size = found ? size_t(found - start) : left;
+    at += found ? size + 1 : size;
+    if (size > 0 && start[size - 1] == '\r') --size;
+    std::array<char, copyRoom> &copy = copies[size_t(number) % kept];
+    const size_t copied = std::min(size, size_t(fm1LineBufferSize) - 1);
+    // In whole blocks wherever the text goes on far enough: a copy of a short length not known
+    // in advance is the slowest part of the walk otherwise.
+    const size_t blocks = (copied + copyBlock - 1) / copyBlock * copyBlock;
+    if (blocks <= left)
+        for (size_t k = 0; k < blocks; k += copyBlock)
+            std::memcpy(copy.data() + k, start + k, copyBlock);
+    else
+        std::memcpy(copy.data(), start, copied);
+    copy[copied] = '\0';
+    line = {copy.data(), size, ++number};
+    return true;
 }
 
 void Findings::summariseKinds() {
@@ -50,6 +56,10 @@ int scanNumbers(const char *text, int wanted, float *values, const char **rest) 
     int got = 0;
     const char *at = text;
     while (got < wanted) {
+        if (scanPlainFloat(at, values[got])) {
+            ++got;
+            continue;
+        }
         char *end = nullptr;
         const float value = std::strtof(at, &end);
         if (end == at) break;

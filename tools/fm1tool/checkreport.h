@@ -9,23 +9,37 @@
 #include <utility>
 #include <vector>
 
+#include "fm1format.h"
 #include "fm1tool.h"
 
 // Warnings of one kind past this many are counted, not listed.
 constexpr int listedPerKind = 5;
 
-// A line of the text, without its line end, ended by a zero in the lines' own copy.
+// A line of the text, without its line end, ended by a zero in the reader's own copy.
 struct Line {
     const char *text;
-    size_t size;
+    size_t size;  // the whole line's, though the copy keeps only what the game reads
     int number;
 };
-struct Lines {
-    std::string storage;  // the text with each line end made a zero
-    std::vector<Line> list;
-};
 
-void splitLines(const std::string &text, Lines &lines);
+// The lines of a text one at a time, each copied with a zero after it as the game's loader
+// reads them, so that a model's text is walked without a second copy of it. The last few
+// lines taken stay valid while the next are read.
+struct LineReader {
+    explicit LineReader(const std::string &all) : text(all) {}
+    // False after the last line.
+    bool next(Line &line);
+    bool atEnd() const { return at >= text.size(); }
+    int lastNumber() const { return number; }
+
+private:
+    static constexpr size_t kept = 4, copyBlock = 16;
+    static constexpr size_t copyRoom = size_t(fm1LineBufferSize) + copyBlock;
+    const std::string &text;
+    size_t at = 0;
+    int number = 0;
+    std::array<std::array<char, copyRoom>, kept> copies{};
+};
 
 // Collects findings; warnings of one kind are listed up to a limit and counted beyond it.
 struct Findings {

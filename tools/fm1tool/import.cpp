@@ -128,6 +128,7 @@ struct SceneReader {
     bool addMesh(const aiMesh *mesh, const aiMatrix4x4 &place, const std::string &where,
                  size_t node) {
         Piece piece{where, node, mesh->mMaterialIndex, {}, {}};
+        piece.triangles.reserve(mesh->mNumFaces);
         const aiMaterial *material = scene->mMaterials[mesh->mMaterialIndex];
         const ModelMaterial base = materialOf(material);
         const bool sourceDefault = isSourceDefault(material);
