@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -248,7 +249,13 @@ const Sample samples[] = {
     {"OBJ/cube_with_vertexcolors.obj", "", "VertexColoured"},
     {"glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb", "", "SixtySevenNodes"},
     {"OBJ/spider.obj", "", "NineteenNodesWithMaterials"},
+    // The one sample of any format assimp reads whose nodes mirror (determinant below 0).
+    {"FBX/cubes_with_mirroring_and_pivot.fbx", "", "Mirrored"},
 };
+
+void PrintTo(const Sample &sample, std::ostream *out) {
+    *out << sample.file;
+}
 
 class Fm1ToolSamplePreview : public testing::TestWithParam<Sample> {};
 
@@ -291,6 +298,106 @@ TEST_P(Fm1ToolSamplePreview, DrawsWhatAssimpsSceneDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, Fm1ToolSamplePreview, testing::ValuesIn(samples),
+                         [](const testing::TestParamInfo<Sample> &info) {
+                             return info.param.what;
+                         });
+
+// ---- import, export and import again ----
+
+// A triangle as the game draws it: its corners and the material current when it is drawn,
+// which carries over from triangle to triangle and from part to part.
+struct DrawnTriangle {
+    ModelTriangle triangle;
+    ModelMaterial material;
+};
+
+struct Drawn {
+    std::vector<int> partSizes;
+    std::vector<DrawnTriangle> triangles;
+};
+
+Drawn drawnTriangles(const std::string &path, bool textured) {
+    Drawn drawn;
+    Model model = loadObject(path.c_str(), textured ? 1 : 0);
+    ModelMaterial current{};
+    for (int p = 0; p < model.partCount; ++p) {
+        const ModelPart &part = model.parts[p];
+        drawn.partSizes.push_back(part.triangleCount);
+        for (int t = 0; t < part.triangleCount; ++t) {
+            const ModelTriangle &triangle = part.triangles[t];
+            if (triangle.material != noMaterial) current = part.materials[triangle.material];
+            drawn.triangles.push_back({triangle, current});
+        }
+    }
+    freeObject(model);
+    return drawn;
+}
+
+// Within 1e-5 of the first vector's length: normals and colours of unit size, positions
+// each within a hair of where it was.
+template <size_t N>
+bool near(const std::array<float, N> &a, const std::array<float, N> &b) {
+    double difference = 0, length = 0;
+    for (size_t k = 0; k < N; ++k) {
+        difference += (double(a[k]) - b[k]) * (double(a[k]) - b[k]);
+        length += double(a[k]) * a[k];
+    }
+    return std::sqrt(difference) <= 1e-5 * std::sqrt(length);
+}
+
+template <size_t N>
+std::string text(const std::array<float, N> &v) {
+    std::string out;
+    for (float value : v) out += " " + std::to_string(value);
+    return out;
+}
+
+class Fm1ToolSampleRoundTrip : public testing::TestWithParam<Sample> {};
+
+TEST_P(Fm1ToolSampleRoundTrip, ImportExportImportKeepsGeometryAndColours) {
+    const Sample &sample = GetParam();
+    const fs::path file = models / sample.file;
+    const bool textured = *sample.texture != '\0';
+    const std::string flag = textured ? " --textured" : "";
+    const std::string first = fixturePath("first.fm1"), obj = fixturePath("exported.obj"),
+                      second = fixturePath("second.fm1");
+    ToolRun r = run(fm1tool("import " + quote(file) + " " + first + flag));
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = run(fm1tool("export " + first + " " + obj + flag));
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = run(fm1tool("import " + obj + " " + second + flag));
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    const Drawn a = drawnTriangles(first, textured), b = drawnTriangles(second, textured);
+    ASSERT_GT(a.triangles.size(), 0u);
+    EXPECT_EQ(a.partSizes, b.partSizes);
+    ASSERT_EQ(a.triangles.size(), b.triangles.size());
+    int wrong = 0;
+    for (size_t t = 0; t < a.triangles.size() && wrong < 5; ++t) {
+        const DrawnTriangle &x = a.triangles[t], &y = b.triangles[t];
+        std::string why;
+        for (size_t c = 0; c < 3; ++c) {
+            const ModelCorner &p = x.triangle.corners[c], &q = y.triangle.corners[c];
+            if (!near(p.vertex, q.vertex))
+                why += " vertex" + text(p.vertex) + " ->" + text(q.vertex);
+            if (!near(p.normal, q.normal))
+                why += " normal" + text(p.normal) + " ->" + text(q.normal);
+            if (textured && !near(p.texCoord, q.texCoord))
+                why += " texture" + text(p.texCoord) + " ->" + text(q.texCoord);
+        }
+        if (!near(x.material.ambientDiffuse, y.material.ambientDiffuse))
+            why += " colour" + text(x.material.ambientDiffuse) + " ->" +
+                   text(y.material.ambientDiffuse);
+        if (!near(x.material.specular, y.material.specular))
+            why += " specular" + text(x.material.specular) + " ->" + text(y.material.specular);
+        if (!why.empty()) {
+            ++wrong;
+            ADD_FAILURE() << "triangle " << t << ":" << why;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, Fm1ToolSampleRoundTrip, testing::ValuesIn(samples),
                          [](const testing::TestParamInfo<Sample> &info) {
                              return info.param.what;
                          });
