@@ -249,7 +249,7 @@ const Sample samples[] = {
     {"OBJ/cube_with_vertexcolors.obj", "", "VertexColoured"},
     {"glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb", "", "SixtySevenNodes"},
     {"OBJ/spider.obj", "", "NineteenNodesWithMaterials"},
-    // The one sample of any format assimp reads whose nodes mirror (determinant below 0).
+    // Nodes that mirror (a determinant below 0), as a handful of the samples have.
     {"FBX/cubes_with_mirroring_and_pivot.fbx", "", "Mirrored"},
 };
 
@@ -298,8 +298,8 @@ TEST_P(Fm1ToolSamplePreview, DrawsWhatAssimpsSceneDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, Fm1ToolSamplePreview, testing::ValuesIn(samples),
-                         [](const testing::TestParamInfo<Sample> &info) {
-                             return info.param.what;
+                         [](const testing::TestParamInfo<Sample> &instance) {
+                             return instance.param.what;
                          });
 
 // ---- import, export and import again ----
@@ -398,8 +398,8 @@ TEST_P(Fm1ToolSampleRoundTrip, ImportExportImportKeepsGeometryAndColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, Fm1ToolSampleRoundTrip, testing::ValuesIn(samples),
-                         [](const testing::TestParamInfo<Sample> &info) {
-                             return info.param.what;
+                         [](const testing::TestParamInfo<Sample> &instance) {
+                             return instance.param.what;
                          });
 
 }  // namespace

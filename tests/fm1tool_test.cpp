@@ -337,8 +337,8 @@ TEST_P(ObjRoundTrip, KeepsTrianglesCornersNormalsAndColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ObjRoundTrip, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &info) {
-                             return info.param ? "Textured" : "Untextured";
+                         [](const testing::TestParamInfo<bool> &instance) {
+                             return instance.param ? "Textured" : "Untextured";
                          });
 
 // Where the source has no normal, or one of the wrong length, the model gets a unit normal
@@ -475,7 +475,7 @@ GltfScene makeGltfScene() {
             cube.normals.push_back(n);
             cube.texCoords.push_back({float(c & 1), float(c >> 1) * 0.5f});
         }
-        for (uint16_t i : {0, 1, 2, 0, 2, 3}) cube.indices.push_back(uint16_t(base + i));
+        for (int i : {0, 1, 2, 0, 2, 3}) cube.indices.push_back(uint16_t(base + i));
     }
     cube.colour = {0.9f, 0.3f, 0.1f, 1.0f};
     GltfPrimitive wedge;
@@ -610,8 +610,8 @@ std::vector<unsigned char> readFrame() {
 // The source drawn the way a glTF viewer draws it: every node's placement applied by GL on
 // top of its parent's, a mirroring placement turning the front side over, flat normals where
 // the file has none.
-void drawSource(const GltfScene &scene, int index) {
-    const GltfNode &node = scene.nodes[size_t(index)];
+void drawSource(const GltfScene &scene, int nodeIndex) {
+    const GltfNode &node = scene.nodes[size_t(nodeIndex)];
     glPushMatrix();
     glTranslatef(node.translation[0], node.translation[1], node.translation[2]);
     const auto &q = node.rotation;
@@ -713,8 +713,8 @@ TEST(Fm1ToolImport, AGltfSceneDrawsInTheGameLikeTheSource) {
     for (int t = 0; t < model.parts[0].triangleCount; ++t)
         for (int c = 0; c < 3; ++c) {
             const uint16_t index = cube.indices[size_t(3 * t + c)];
-            const V2 want{cube.texCoords[index][0], 1.0f - cube.texCoords[index][1]};
-            EXPECT_TRUE(same(model.parts[0].triangles[t].corners[c].texCoord, want))
+            const V2 flipped{cube.texCoords[index][0], 1.0f - cube.texCoords[index][1]};
+            EXPECT_TRUE(same(model.parts[0].triangles[t].corners[c].texCoord, flipped))
                 << t << " " << c;
         }
     freeObject(model);
@@ -859,8 +859,8 @@ TEST_P(Fm1ToolCheck, NamesTheLineAndWhatIsWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenFiles, Fm1ToolCheck, testing::ValuesIn(brokenFiles),
-                         [](const testing::TestParamInfo<BrokenFile> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<BrokenFile> &instance) {
+                             return std::string(instance.param.name);
                          });
 
 TEST(Fm1ToolCheckSummary, ACleanModelGetsItsCountsAndBounds) {
@@ -932,8 +932,8 @@ TEST_P(Fm1ToolRefuses, SaysWhyAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fm1ToolRefuses, testing::ValuesIn(refusals),
-                         [](const testing::TestParamInfo<Refusal> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Refusal> &instance) {
+                             return std::string(instance.param.name);
                          });
 
 // --- the scene check ---------------------------------------------------------------------------
