@@ -249,6 +249,7 @@ const Sample samples[] = {
     {"OBJ/cube_with_vertexcolors.obj", "", "VertexColoured"},
     {"glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb", "", "SixtySevenNodes"},
     {"OBJ/spider.obj", "", "NineteenNodesWithMaterials"},
+    {"OBJ/spider.obj", "SpiderTex.jpg", "JpegTextured"},
     // Nodes that mirror (a determinant below 0), as a handful of the samples have.
     {"FBX/cubes_with_mirroring_and_pivot.fbx", "", "Mirrored"},
 };

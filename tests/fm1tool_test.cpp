@@ -917,6 +917,24 @@ const Refusal refusals[] = {
     {"UnknownOption", "a.txt", "", "check a.fm1 --smooth", 2, "usage: fm1tool", ""},
 };
 
+// A texture that starts as a JPEG but breaks off: libjpeg's own words say what is wrong.
+TEST(Fm1ToolTexture, ADamagedJpegIsRefusedWithLibjpegsReasonAndNoModelIsLeft) {
+    ScratchDir dir;
+    dir.write("cube.obj",
+              "mtllib cube.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+              "usemtl skin\nf 1/1 2/2 3/3\n");
+    dir.write("cube.mtl", "newmtl skin\nKd 1 1 1\nmap_Kd skin.jpg\n");
+    dir.write("skin.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JFIF", 10));
+    const ToolRun run = fm1tool("import cube.obj cube.fm1 --textured", dir.path(""));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("importModel: cube.obj: texture skin.jpg: skin.jpg: not a JPEG "
+                              "libjpeg reads: "),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(dir.path("cube.fm1")));
+    EXPECT_FALSE(fs::exists(dir.path("cube.tga")));
+}
+
 class Fm1ToolRefuses : public testing::TestWithParam<Refusal> {};
 
 TEST_P(Fm1ToolRefuses, SaysWhyAndWritesNothing) {

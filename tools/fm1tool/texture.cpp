@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
-// texture.cpp -- PNG and TGA textures, in files or embedded, written as the TGA the game uploads
+// texture.cpp -- PNG, JPEG and TGA textures, in files or embedded, written as the TGA the game
+// uploads
 #include "texture.h"
 
 #include <assimp/scene.h>
+#include <jpeglib.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,15 +73,62 @@ bool decodeTga(const std::string &bytes, TextureImage &image) {
     return true;
 }
 
+// libjpeg reports a damaged file through error_exit, which must not return: it jumps back
+// here with the library's own words for what is wrong.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info) {
+    JpegErrors *errors = reinterpret_cast<JpegErrors *>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->back, 1);
+}
+
+// Nothing with a destructor lives between the setjmp and the jumps to it: the rows go into
+// the image, made before, and the decompressor is a C record.
+bool decodeJpeg(const std::string &bytes, TextureImage &image, std::string &why) {
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.output_message = [](j_common_ptr) {};  // warnings stay quiet
+    if (setjmp(errors.back)) {
+        jpeg_destroy_decompress(&info);
+        why = std::string("not a JPEG libjpeg reads: ") + errors.message;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    // libjpeg-turbo gives grey and colour JPEGs as RGBA; a CMYK one ends in its message.
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    image.width = int(info.output_width);
+    image.height = int(info.output_height);
+    image.rgba.resize(size_t(info.output_width) * info.output_height * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &image.rgba[size_t(info.output_scanline) * info.output_width * 4];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 bool decodeBytes(const std::string &bytes, const std::string &name, TextureImage &image,
                  std::string &why) {
     if (bytes.compare(0, pngSignature.size(), pngSignature) == 0)
         return decodePng(bytes, image, why);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tga") == 0 && decodeTga(bytes, image))
         return true;
-    if (bytes.size() > 2 && uint8_t(bytes[0]) == 0xff && uint8_t(bytes[1]) == 0xd8)
-        why = name + " is a JPEG, which fm1tool does not read: save it as PNG and name that";
-    else
+    if (bytes.size() > 2 && uint8_t(bytes[0]) == 0xff && uint8_t(bytes[1]) == 0xd8) {
+        if (decodeJpeg(bytes, image, why)) return true;
+        why = name + ": " + why;
+    } else
         why = name + " is neither a PNG nor an uncompressed TGA";
     return false;
 }
