@@ -7,6 +7,8 @@
 #   e.g. bash bench/variants.sh 5 before=HEAD~3 after=HEAD -- --rounds 3
 #
 # Prints, per variant, the median over the rounds of each figure's ratio to its bare baseline.
+# Today's bench calls the game's start-up and resets (startup.h, resetSpeech, resetInventory,
+# resetPhysics): a commit whose src/ has none of them does not build with it.
 # Needs a display (run it under xvfb-run); builds in build-variants/ (git-ignored).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -14,6 +14,7 @@
 #include "fontengine.h"
 #include "hotspots.h"
 #include "inventory.h"
+#include "models.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
@@ -195,8 +196,8 @@ TEST_P(ResponseTable, GivesTheListedAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCell, ResponseTable, ::testing::ValuesIn(answers),
-                         [](const auto &info) {
-                             std::string name = info.param.what;
+                         [](const auto &testInfo) {
+                             std::string name = testInfo.param.what;
                              for (char &c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              }
@@ -446,6 +447,7 @@ void PrintTo(const Nearness &n, std::ostream *os) {
 
 class NearestHotspot : public Verbs, public ::testing::WithParamInterface<Nearness> {};
 
+// Positions typed on purpose, apart from the game's own table: a moved hotspot fails here.
 const std::vector<Nearness> nearness = {
     {"the start names the door", sceneHouse, -3.0f, -3.0f, -14.0f, -14.0f, 1},
     {"beside the box", sceneHouse, -12.0f, -11.0f, -14.0f, -14.0f, 0},

@@ -66,8 +66,8 @@ TEST_P(IconData, IsA64By64TrueColourPictureThatStandsOutOnTheBlackPanel) {
 INSTANTIATE_TEST_SUITE_P(AllFive, IconData,
                          testing::Values("wand.tga", "hat.tga", "rubbersausage.tga", "car.tga",
                                          "mini.tga"),
-                         [](const testing::TestParamInfo<const char *> &info) {
-                             std::string name = info.param;
+                         [](const testing::TestParamInfo<const char *> &testInfo) {
+                             std::string name = testInfo.param;
                              return name.substr(0, name.find('.'));
                          });
 
@@ -196,8 +196,8 @@ TEST_P(SoundData, LoadsIntoTheMixerAsTheGameOpensIt) {
 INSTANTIATE_TEST_SUITE_P(AllThree, SoundData,
                          testing::Values(SoundFile{"aani4.wav", 2.0}, SoundFile{"aani2.wav", 2.5},
                                          SoundFile{"aani5.wav", 0.3}),
-                         [](const testing::TestParamInfo<SoundFile> &info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<SoundFile> &testInfo) {
+                             std::string name = testInfo.param.name;
                              return name.substr(0, name.find('.'));
                          });
 

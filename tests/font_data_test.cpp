@@ -129,8 +129,8 @@ TEST_P(FontSet, GlyphsStandUprightInTheirOwnCells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSets, FontSet, testing::Values(0, 1),
-                         [](const testing::TestParamInfo<int> &info) {
-                             return "Set" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int> &testInfo) {
+                             return "Set" + std::to_string(testInfo.param);
                          });
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(Font, ThePenAdvancesFourteenTimesTheScale) {
         std::vector<Square> squares = squaresDrawnBy([&] { glPrint(40, 60, scale, 1, "(U)se"); });
         ASSERT_EQ(squares.size(), 5u);
         for (size_t k = 0; k < squares.size(); ++k) {
-            EXPECT_NEAR(squares[k].left, 40 + 14 * scale * k, 1e-3) << k;
+            EXPECT_NEAR(squares[k].left, 40 + 14 * scale * float(k), 1e-3) << k;
             EXPECT_NEAR(squares[k].right - squares[k].left, 16 * scale, 1e-3) << k;
             EXPECT_NEAR(squares[k].top, 60, 1e-3) << k;
             EXPECT_NEAR(squares[k].bottom - squares[k].top, 16 * scale, 1e-3) << k;
@@ -263,6 +263,10 @@ TEST_F(Font, TheFormatTakesItsArguments) {
     EXPECT_EQ(seenAt(45, 17).glyph, 'x' - 32 + 128);
 }
 
+// A null format is the case under test, so the call cannot pass a literal (distributions build
+// with -Werror=format-security).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
 TEST_F(Font, ANullFormatDrawsAndChangesNothing) {
     overlaySpace();
     GLuint other = 0;
@@ -277,6 +281,7 @@ TEST_F(Font, ANullFormatDrawsAndChangesNothing) {
     EXPECT_EQ(modelview(), before);
     glDeleteTextures(1, &other);
 }
+#pragma GCC diagnostic pop
 
 TEST_F(Font, AnEmptyTextStillBindsAndPlaces) {
     overlaySpace();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "inventory.h"
+#include "startup.h"
 #include "testsupport.h"
 #include "walkareas.h"
 

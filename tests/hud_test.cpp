@@ -16,6 +16,7 @@
 #include "fontengine.h"
 #include "frame.h"
 #include "inventory.h"
+#include "models.h"
 #include "renderer.h"
 #include "scenefixture.h"
 #include "scenes.h"
@@ -60,6 +61,7 @@ struct HudFixture {
 
 Frame drawFrame() {
     drawScene();
+    updateOverlay();
     drawHud();
     return Frame::read();
 }
@@ -73,7 +75,7 @@ long countInPanel(const Frame &f, const std::array<int, 3> &colour) {
 
 // Width of a text of n glyphs at a scale: 16-unit squares, 14 apart.
 int textRight(int x, int n, float scale) {
-    return x + int((14 * (n - 1) + 16) * scale) - 1;
+    return x + int(float(14 * (n - 1) + 16) * scale) - 1;
 }
 
 // The rows of a message: solid white from x 10 for exactly as many glyphs as the row holds.

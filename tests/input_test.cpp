@@ -14,8 +14,8 @@
 #include "actions.h"
 #include "game.h"
 #include "inventory.h"
+#include "models.h"
 #include "physics.h"
-#include "renderer.h"
 #include "scenes.h"
 #include "sound.h"
 #include "speech.h"
@@ -253,9 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          Release{SDLK_LEFT, false, true, false},
                                          Release{SDLK_RIGHT, false, true, false}),
                        ::testing::Values(0, 1)),
-    [](const auto &info) {
-        return std::string(SDL_GetKeyName(std::get<0>(info.param).sym)) +
-               (std::get<1>(info.param) ? "Inventory" : "Walking");
+    [](const auto &testInfo) {
+        return std::string(SDL_GetKeyName(std::get<0>(testInfo.param).sym)) +
+               (std::get<1>(testInfo.param) ? "Inventory" : "Walking");
     });
 
 TEST_F(Keys, OnlyTheDownArrowClearsBackwardMoving) {

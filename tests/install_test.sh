@@ -63,6 +63,7 @@ manpage=$prefix/share/man/man6/wobbler.6.gz
 missing=0
 for f in games/wobbler share/games/wobbler/data/Font.tga share/games/wobbler/data/wobbler.bmp \
   share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml share/man/man6/wobbler.6.gz \
+  share/doc/wobbler/copyright share/doc/wobbler/changelog.gz share/games/wobbler/data/Font.tga.license \
   share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$app_id.png; do
   [ -e "$prefix/$f" ] || { fail "not installed: $f"; missing=1; }
 done
@@ -70,7 +71,7 @@ done
 # The installed data/ is what the game reads, the same files as the checkout's.
 if diff -r -x icons -x wobbler.ico "$checkout/data" "$prefix/share/games/wobbler/data" >"$work/diff"; then
   [ -e "$prefix/share/games/wobbler/data/icons" ] && fail "the desktop icons went into data/ too"
-  [ "$missing" -eq 0 ] && pass "cmake --install: program, data/, desktop entry, metainfo, manual page, 6 icons"
+  [ "$missing" -eq 0 ] && pass "cmake --install: program, data/, desktop entry, metainfo, manual page, 6 icons, copyright, changelog"
 else
   fail "the installed data/ differs from the checkout's"
   head -n 5 "$work/diff"
@@ -95,6 +96,15 @@ man_warnings() {
   LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$1" 2>&1 >/dev/null
 }
 validate "man --warnings" man_warnings "$manpage"
+grep -q '<project_license>MIT AND Bitstream-Vera</project_license>' "$metainfo" ||
+  fail "the metainfo does not say the game is under the MIT licence and the font under its own"
+# The copyright file, in Debian's format, gives each licence its text: ours and the font's notice.
+copyright=$prefix/share/doc/wobbler/copyright
+for line in 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  'License: MIT' 'License: Bitstream-Vera' ' Permission is hereby granted, free of charge, to any person obtaining a copy' \
+  ' be included in all copies of one or more of the Font Software typefaces.'; do
+  grep -qxF -- "$line" "$copyright" || fail "the copyright file has no line \"$line\""
+done
 grep -q '>language-profanity<\|"language-profanity"' "$metainfo" ||
   fail "the metainfo's content rating says nothing of the crude language"
 man_text=$(MANWIDTH=100 man -l "$manpage" 2>/dev/null)

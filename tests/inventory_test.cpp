@@ -13,6 +13,7 @@
 #include "game.h"
 #include "renderer.h"
 #include "speech.h"
+#include "startup.h"
 #include "testsupport.h"
 
 namespace {

@@ -128,8 +128,8 @@ TEST_P(TgaFixture, ReadsOrRefusesAsItsHeaderSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TgaFixture, testing::Range<size_t>(0, tgaFiles().size()),
-                         [](const testing::TestParamInfo<size_t> &info) {
-                             std::string name = tgaFiles()[info.param].name;
+                         [](const testing::TestParamInfo<size_t> &testInfo) {
+                             std::string name = tgaFiles()[testInfo.param].name;
                              for (char &c : name)
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
@@ -162,10 +162,12 @@ TEST_P(TgaWithoutHeader, FailsWithNoSize) {
     EXPECT_EQ(components, failedComponents);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, TgaWithoutHeader,
-    testing::Values(ShortFile{"missing", "missing"}, ShortFile{"empty", ""},
-                    ShortFile{"seventeen_bytes", fixtureHeader(4, 4, 24, false).substr(0, 17)}),
-    [](const testing::TestParamInfo<ShortFile> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, TgaWithoutHeader,
+                         testing::Values(ShortFile{"missing", "missing"}, ShortFile{"empty", ""},
+                                         ShortFile{"seventeen_bytes",
+                                                   fixtureHeader(4, 4, 24, false).substr(0, 17)}),
+                         [](const testing::TestParamInfo<ShortFile> &testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 }  // namespace

@@ -116,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Rotation{"Y_then_Z", 0, 90, 90, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
                     Rotation{"X_then_Z", 90, 0, 90, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}},
                     Rotation{"X_then_Y_then_Z", 90, 90, 90, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}}),
-    [](const testing::TestParamInfo<Rotation> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Rotation> &testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 // Each part is placed in the frame of the part before it, and a part with
 // no triangles still passes its placement on.

@@ -354,8 +354,8 @@ TEST_P(DamagedModel, LoadsDrawsAndFreesSafely) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedModel, testing::Range<size_t>(0, damagedFiles().size()),
-                         [](const testing::TestParamInfo<size_t> &info) {
-                             std::string name = damagedFiles()[info.param].name;
+                         [](const testing::TestParamInfo<size_t> &testInfo) {
+                             std::string name = damagedFiles()[testInfo.param].name;
                              for (char &c : name)
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;

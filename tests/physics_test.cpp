@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "models.h"
 #include "polygonpoint.h"
-#include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
 #include "testsupport.h"
@@ -158,7 +158,7 @@ TEST_F(Physics, TheClockRunsOnPastTwoToTheThirtyFirstAndThroughTheWrap) {
         EXPECT_EQ(uint32_t(lastTick), c.to);
         EXPECT_EQ(countLines(out), steps);
         EXPECT_EQ(timer[0], 100 - steps);
-        EXPECT_NEAR(hero->y, -0.01f * steps, 1e-5);
+        EXPECT_NEAR(hero->y, -0.01f * float(steps), 1e-5);
         // And the next millisecond is one more step, not a stop.
         beginCaptureStdout();
         calculatePhysicsAt(int32_t(c.to + 1u));

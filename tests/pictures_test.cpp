@@ -47,13 +47,16 @@
 #include "game.h"
 #include "input.h"
 #include "inventory.h"
+#include "models.h"
 #include "physics.h"
 #include "picture.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "sound.h"
 #include "speech.h"
+#include "startup.h"
 #include "testsupport.h"
+#include "walkareas.h"
 #include "walkoverlay.h"
 
 namespace {
@@ -117,7 +120,7 @@ bool allowed(float x, float y) {
 // hotspot, on open ground; for when the scene's data no longer fit a chosen spot.
 bool plannedSpot(int32_t hotspot, float &x, float &y) {
     using namespace autopilot;
-    const WalkGrid &grid = gridOf(map);
+    const RouteGrid &grid = gridOf(map);
     const Reach reach = reachFrom(grid, {hero().x, hero().y});
     int best = -1;
     for (size_t c = 0; c < grid.room.size(); ++c)
@@ -413,9 +416,9 @@ TEST_P(Pictures, MatchTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Pictures, testing::ValuesIn(states),
-                         [](const testing::TestParamInfo<PictureState> &info) {
+                         [](const testing::TestParamInfo<PictureState> &testInfo) {
                              std::string name;
-                             for (const char *c = info.param.name; *c; ++c)
+                             for (const char *c = testInfo.param.name; *c; ++c)
                                  if (*c != '-') name += *c;
                              return name;
                          });

@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "fontengine.h"
+#include "game.h"
+#include "models.h"
 #include "objectdrawer.h"
 #include "scenes.h"
+#include "startup.h"
 #include "testsupport.h"
 
 namespace {

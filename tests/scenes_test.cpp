@@ -19,7 +19,8 @@
 
 #include "actions.h"
 #include "hud.h"
-#include "renderer.h"
+#include "models.h"
+#include "redraw.h"
 #include "scenefixture.h"
 #include "sound.h"
 #include "speech.h"
@@ -50,6 +51,7 @@ void PrintTo(const SceneCase &c, std::ostream *os) {
 constexpr std::array<float, 4> grey = {0.35f, 0.35f, 0.35f, 1.0f};
 constexpr std::array<float, 4> sky = {0.6f, 0.6f, 1.0f, 1.0f};
 
+// The entries are typed here on purpose, apart from the scene table: a moved one fails here.
 const SceneCase sceneCases[] = {
     {0, "House", grey, -3.0f, -3.0f, "--WWR-----"},
     {1, "Beach", sky, -3.0f, 7.4f, "-WW--GW---"},
@@ -115,6 +117,8 @@ TEST_P(SceneTable, SwitchSetsSkyAndEntryAndDrawsTheSceneModels) {
     for (int m = 0; m < 10; ++m) {
         SCOPED_TRACE(modelNames[m]);
         *models[m] = fixtureCube(30.0f);
+        // Play never changes what a scene is made of: say so, or only the hero is redrawn.
+        forceFullFrame();
         drawScene();
         const Frame frame = Frame::read(true);
         freeFixture(*models[m]);
@@ -150,8 +154,8 @@ TEST_P(SceneTable, SwitchSetsSkyAndEntryAndDrawsTheSceneModels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneTable, testing::ValuesIn(sceneCases),
-                         [](const testing::TestParamInfo<SceneCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SceneCase> &testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 // Where the table's camera and the hero's own frame put him on the screen.
@@ -254,8 +258,8 @@ TEST_P(HeroOnScreen, StandsWhereTheSceneCameraShowsHim) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, HeroOnScreen, testing::ValuesIn(cameraCases),
-                         [](const testing::TestParamInfo<CameraCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CameraCase> &testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 // A WAV of one constant level, written as a fixture file.
@@ -340,8 +344,8 @@ TEST_P(SceneSound, IsHeardOnTheDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneSound, testing::ValuesIn(soundCases),
-                         [](const testing::TestParamInfo<SoundCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SoundCase> &testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 TEST(SceneSoundFailure, FailedPlayIsReportedAndTheSwitchGoesOn) {
@@ -399,6 +403,7 @@ TEST(Voyage, TextReplacesTheDepartureOnceAndItsExpiryBringsTheIsland) {
         runTimers();
         if (tick % 50 == 0 || tick == 15000) {
             drawScene();
+            updateOverlay();
             drawHud();
             ++frames;
             ASSERT_EQ(map, sceneVoyage) << "left the voyage at tick " << tick;
@@ -409,6 +414,7 @@ TEST(Voyage, TextReplacesTheDepartureOnceAndItsExpiryBringsTheIsland) {
     EXPECT_GT(frames, 0);
     runTimers();
     drawScene();
+    updateOverlay();
     drawHud();
     EXPECT_EQ(map, sceneIsland);
     EXPECT_EQ(drawSpeechStatus, 1);
@@ -420,6 +426,7 @@ TEST(Voyage, TextReplacesTheDepartureOnceAndItsExpiryBringsTheIsland) {
     drawScene();
     const Frame frame = Frame::read();
     EXPECT_TRUE(near(frame.window(512, 300), white));
+    updateOverlay();
     drawHud();
     EXPECT_EQ(drawSpeechStatus, 1);
     EXPECT_EQ(timerCount, 0);
@@ -435,6 +442,7 @@ TEST(Ending, RepeatedVictoryTextStaysUpForGood) {
     for (int frame = 0; frame < 2000; ++frame) {
         for (int tick = 0; tick < 16; ++tick) runTimers();
         drawScene();
+        updateOverlay();
         drawHud();
         ASSERT_EQ(drawSpeechStatus, 2) << "frame " << frame;
     }

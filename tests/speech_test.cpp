@@ -125,8 +125,8 @@ TEST_P(RowCut, CutsByPositionIntoFiveRowsOfSeventy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, RowCut, testing::ValuesIn(cutCases()),
-                         [](const testing::TestParamInfo<CutCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CutCase> &testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 TEST(StoryTexts, IntroFillsTwoRows) {
@@ -138,6 +138,12 @@ TEST(StoryTexts, IntroFillsTwoRows) {
     EXPECT_EQ(tmpText3[0], '\0');
 }
 
+// The speech box's half of a frame: the check for the message's end, then its rows.
+void speechFrame() {
+    updateSpeech();
+    drawSpeech();
+}
+
 // Every frame of the game checks the message; one tick per millisecond.
 TEST(Expiry, MessageOfTwoSecondsExpiresOnTheCheckAfterTick2001) {
     ASSERT_TRUE(openGLWindow());
@@ -145,12 +151,12 @@ TEST(Expiry, MessageOfTwoSecondsExpiresOnTheCheckAfterTick2001) {
     const int32_t handle = speechTimer;
     for (int tick = 1; tick <= 2000; ++tick) {
         runTimers();
-        drawSpeech();
+        speechFrame();
         ASSERT_EQ(drawSpeechStatus, 2) << "expired early, after tick " << tick;
         ASSERT_EQ(action, verbBusy);
     }
     runTimers();
-    drawSpeech();
+    speechFrame();
     EXPECT_EQ(drawSpeechStatus, 1);
     EXPECT_EQ(action, verbIdle);
     EXPECT_EQ(timerCount, 0);
@@ -161,10 +167,10 @@ TEST(Expiry, TicksWithoutFramesCatchUpOnTheNextCheck) {
     ASSERT_TRUE(openGLWindow());
     addSpeech("It's a door, you stupid.", 3000);
     for (int tick = 0; tick < 3000; ++tick) runTimers();
-    drawSpeech();
+    speechFrame();
     EXPECT_EQ(drawSpeechStatus, 2);
     runTimers();
-    drawSpeech();
+    speechFrame();
     EXPECT_EQ(drawSpeechStatus, 1);
 }
 
@@ -177,14 +183,14 @@ TEST(Expiry, IntroTakesSlotZeroAndItsHandleReadsAsSlotZero) {
 
     // The check of handle 0 must look at slot 0 and take nothing new.
     runTimers();
-    drawSpeech();
+    speechFrame();
     EXPECT_EQ(drawSpeechStatus, 2);
     EXPECT_EQ(timerCount, 1);
     EXPECT_EQ(timer[0], 4999);
     for (int slot = 1; slot < timerSlots; ++slot) EXPECT_EQ(timer[slot], -1) << "slot " << slot;
 
     for (int tick = 0; tick < 5000; ++tick) runTimers();
-    drawSpeech();
+    speechFrame();
     EXPECT_EQ(drawSpeechStatus, 1);
     EXPECT_EQ(timerCount, 0);
 }
@@ -201,7 +207,7 @@ TEST(Expiry, MessageWithEverySlotTakenShowsAndNeverExpiresByItself) {
 
     for (int frame = 0; frame < 1000; ++frame) {
         for (int tick = 0; tick < 20; ++tick) runTimers();
-        drawSpeech();
+        speechFrame();
         ASSERT_EQ(drawSpeechStatus, 2) << "frame " << frame;
     }
     // Every slot has long run out, but nothing checks them.
@@ -222,7 +228,7 @@ TEST(Expiry, ReplacedMessageGivesBackItsSlot) {
     EXPECT_EQ(timer[0], 1000);
     for (int slot = 1; slot < timerSlots; ++slot) EXPECT_LT(timer[slot], 0) << "slot " << slot;
     for (int tick = 0; tick < 1001; ++tick) runTimers();
-    drawSpeech();
+    speechFrame();
     EXPECT_EQ(drawSpeechStatus, 1);
     EXPECT_EQ(timerCount, 0);
     EXPECT_EQ(action, verbIdle);
@@ -236,15 +242,15 @@ TEST(Expiry, SeventeenMessagesInARowTheLastStillExpires) {
         addSpeech("That makes no sense.", 2000);
         ASSERT_NE(speechTimer, 2) << "message " << i + 1 << " found no slot";
         runTimers();
-        drawSpeech();
+        speechFrame();
     }
     EXPECT_EQ(timerCount, 1);
     addSpeech("I need to get some money.", 2000);
     for (int tick = 0; tick < 2000; ++tick) runTimers();
-    drawSpeech();
+    speechFrame();
     EXPECT_EQ(drawSpeechStatus, 2);
     runTimers();
-    drawSpeech();
+    speechFrame();
     EXPECT_EQ(drawSpeechStatus, 1);
     EXPECT_EQ(action, verbIdle);
     EXPECT_EQ(timerCount, 0);
@@ -259,7 +265,7 @@ TEST(Expiry, RefusedHandleIsCheckedAsATwoMillisecondRequest) {
     ASSERT_EQ(speechTimer, 2);
     timerCount = 0;
     map = sceneVoyage;
-    drawSpeech();
+    speechFrame();
     EXPECT_EQ(drawSpeechStatus, 0);
     EXPECT_EQ(timer[0], 2);
     EXPECT_EQ(timerCount, 1);

@@ -20,11 +20,13 @@
 #include "hud.h"
 #include "input.h"
 #include "inventory.h"
+#include "models.h"
 #include "physics.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "sound.h"
 #include "speech.h"
+#include "startup.h"
 #include "streams.h"
 #include "testsupport.h"
 
@@ -60,6 +62,7 @@ constexpr StoryStep story[] = {
 
 constexpr int32_t noTour = -1;
 
+// The entries are typed here on purpose, apart from the scene table: the tour checks arrivals.
 const std::array<Point, 3> entries = {{{-3.0, -3.0}, {-3.0, 7.4}, {5.7, -4.7}}};
 
 constexpr const char *expectedIntro =
@@ -129,8 +132,8 @@ protected:
         if (step.sceneAfter != map || step.verb != SDLK_u) return;
         if (map <= sceneBank) {
             // Arrivals in the house, on the beach and in the bank place the hero.
-            EXPECT_FLOAT_EQ(hero().x, entries[map].x) << where();
-            EXPECT_FLOAT_EQ(hero().y, entries[map].y) << where();
+            EXPECT_FLOAT_EQ(hero().x, float(entries[map].x)) << where();
+            EXPECT_FLOAT_EQ(hero().y, float(entries[map].y)) << where();
         }
     }
 
@@ -251,8 +254,8 @@ TEST(StoryWalkAreas, EveryTalkingSpotOnTheBeachLeadsToTheButton) {
         QuietStream quiet;
         initGame();
     }
-    const WalkGrid &beach = gridOf(sceneBeach);
-    const WalkGrid &island = gridOf(sceneIsland);
+    const RouteGrid &beach = gridOf(sceneBeach);
+    const RouteGrid &island = gridOf(sceneIsland);
     const Reach fromEntry = reachFrom(beach, entries[sceneBeach]);
     ASSERT_GE(fromEntry.start, 0) << "the beach entry has no allowed ground";
 

@@ -80,6 +80,11 @@ void KillFont() {
     fontTexture = 0;
 }
 
+void resetFont() {
+    base = 0;
+    fontTexture = 0;
+}
+
 void glPrint(GLint x, GLint y, float scale, int set, const char *format, ...) {
     if (!format) return;
     glBindTexture(GL_TEXTURE_2D, fontTexture);

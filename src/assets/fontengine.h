@@ -12,6 +12,9 @@ extern GLuint base;
 void BuildFont(GLuint texture);
 // Deletes the glyph lists and lets go of the texture.
 void KillFont();
+// Forgets the glyph lists and the texture without deleting them: the state
+// before BuildFont.
+void resetFont();
 // Draws printf-style text with its top-left corner at (x, y) in the overlay
 // space; set 0 or 1 picks the character set (higher sets draw as 1).
 void glPrint(GLint x, GLint y, float scale, int set, const char *format, ...)

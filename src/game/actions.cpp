@@ -230,3 +230,9 @@ void actionFunction() {
     }
     if (!answered) action = verbIdle;
 }
+
+void resetStory() {
+    boxVar = 0;
+    meduusaVar = 0;
+    tiskiVar = 0;
+}

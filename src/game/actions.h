@@ -15,3 +15,5 @@ extern int32_t tiskiVar;    // 0 start, 1 knows the price, 2 has the loan
 // Carries out the verb held in action on the hotspot in closeObject, or in
 // inventory mode on the selected item.
 void actionFunction();
+// The story back at its start: the box full, nobody talked to.
+void resetStory();

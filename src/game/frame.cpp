@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "hud.h"
+#include "redraw.h"
 #include "scenes.h"
 
 uint32_t (*frameTicks)() = SDL_GetTicks;
@@ -28,14 +29,16 @@ void resetFrameCounter() {
 
 int drawGLScene() {
     drawScene();
+    updateOverlay();
     drawHud();
     SDL_GL_SwapBuffers();
+    noteFramePresented();
 
     ++Frames;
     const uint32_t t = frameTicks();
     if (t - T0 >= frameReportInterval) {
-        const float seconds = (t - T0) / 1000.0f;
-        const float fps = Frames / seconds;
+        const float seconds = float(t - T0) / 1000.0f;
+        const float fps = float(Frames) / seconds;
         printf("%d frames in %g seconds = %g FPS\n", Frames, seconds, fps);
         T0 = t;
         Frames = 0;

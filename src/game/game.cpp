@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: MIT
-// game.cpp -- the state every part of the game shares, and its seeding
+// game.cpp -- the state every part of the game shares
 #include "game.h"
-
-#include "inventory.h"
-#include "renderer.h"
-#include "sound.h"
-#include "speech.h"
-#include "walkareas.h"
 
 int32_t done = 0;
 SDL_Surface *surface = nullptr;
@@ -15,17 +9,11 @@ int32_t showText = -1;
 int32_t action = verbIdle;
 int32_t closeObject = -1;
 
-int initGame() {
-    // The hero starts with the rubber sausage.
-    addInventoryItem(itemSausage);
-    loadWalkAreas();
-    return 1;
-}
-
-void startGame(int width, int height) {
-    initGame();
-    initGL();
-    resizeWindow(width, height);
-    clearTimers();
-    loadSounds();
+void resetGame() {
+    done = 0;
+    surface = nullptr;
+    map = sceneHouse;
+    showText = -1;
+    action = verbIdle;
+    closeObject = -1;
 }

@@ -4,6 +4,7 @@
 
 #include <SDL/SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // ---- The program
@@ -16,6 +17,16 @@ extern SDL_Surface *surface;
 // ---- The scene
 
 enum SceneId : int32_t { sceneHouse, sceneBeach, sceneBank, sceneVoyage, sceneIsland, sceneEnding };
+constexpr int32_t sceneCount = 6;
+
+// The row of a per-scene table for scene id, or null when id names no scene.
+// Every such table has one row per scene, in scene order: a table of another
+// length does not compile.
+template <typename Row, std::size_t N>
+const Row *sceneRow(const Row (&table)[N], int32_t id) {
+    static_assert(N == sceneCount, "a per-scene table has one row per scene");
+    return id >= 0 && id < sceneCount ? &table[id] : nullptr;
+}
 
 // Current scene id: written by the scene switch, and by the speech box when the
 // voyage's text runs out.
@@ -37,10 +48,6 @@ extern int32_t action;
 // and again whenever the scene or a message changes what is in reach.
 extern int32_t closeObject;
 
-// Seeds the game state that needs no OpenGL: the first item and the walk-area
-// outlines. Returns 1.
-int initGame();
-// What start-up does once the window and the mixer are open, in its order: the
-// game state, the GL set-up with every asset, the perspective for the window,
-// the countdown slots and the sounds.
-void startGame(int width, int height);
+// Puts this file's state back to its start values: the loop running, no
+// window, the house before the intro, no verb and no hotspot.
+void resetGame();

@@ -3,19 +3,17 @@
 #include "hotspots.h"
 
 #include <array>
-#include <iterator>
 
 #include "fontengine.h"
 #include "game.h"
+#include "layout.h"
 #include "miscmath.h"
-#include "renderer.h"
+#include "models.h"
 
 float taloDoorX = -2.5f;
 float taloDoorY = 0.0f;
 
 namespace {
-
-constexpr float reach = 5.0f;
 
 // Where a hotspot stands: most are fixed, the box stands where its model was
 // placed and the house door where taloDoorX/Y say.
@@ -44,7 +42,8 @@ constexpr std::array<Hotspot, hotspotCount> hotspots = {{
 constexpr bool scenesWithHotspots[] = {true, true, true, false, true, false};
 
 bool sceneHasHotspots() {
-    return map >= 0 && map < int32_t(std::size(scenesWithHotspots)) && scenesWithHotspots[map];
+    const bool *has = sceneRow(scenesWithHotspots, map);
+    return has && *has;
 }
 
 // The hotspot's position, false when it has none to test (an unloaded box).
@@ -69,7 +68,26 @@ bool hotspotPosition(const Hotspot &spot, float &x, float &y) {
     return true;
 }
 
+const Hotspot *hotspotRow(int32_t id) {
+    return id >= 0 && id < hotspotCount ? &hotspots[size_t(id)] : nullptr;
+}
+
 }  // namespace
+
+int32_t hotspotScene(int32_t id) {
+    const Hotspot *spot = hotspotRow(id);
+    return spot ? spot->scene : -1;
+}
+
+const char *hotspotLabel(int32_t id) {
+    const Hotspot *spot = hotspotRow(id);
+    return spot ? spot->label : nullptr;
+}
+
+bool hotspotSpot(int32_t id, float &x, float &y) {
+    const Hotspot *spot = hotspotRow(id);
+    return spot && hotspotPosition(*spot, x, y);
+}
 
 int32_t hotspotInReach() {
     if (!sceneHasHotspots()) return -1;
@@ -79,7 +97,7 @@ int32_t hotspotInReach() {
         const Hotspot &spot = hotspots[id];
         float x = 0.0f, y = 0.0f;
         if (spot.scene != map || !hotspotPosition(spot, x, y)) continue;
-        if (objDist(x, y, hero->x, hero->y, reach)) return id;
+        if (objDist(x, y, hero->x, hero->y, hotspotReach)) return id;
     }
     return -1;
 }
@@ -87,5 +105,11 @@ int32_t hotspotInReach() {
 void drawNameAndCheckObject() {
     if (!sceneHasHotspots()) return;
     closeObject = hotspotInReach();
-    if (closeObject != -1) glPrint(20, 628, 1.2f, 1, "%s", hotspots[closeObject].label);
+    if (closeObject != -1)
+        glPrint(hotspotNameX, panelTextY, 1.2f, 1, "%s", hotspotLabel(closeObject));
+}
+
+void resetHotspots() {
+    taloDoorX = -2.5f;
+    taloDoorY = 0.0f;
 }

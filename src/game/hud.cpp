@@ -11,6 +11,7 @@
 #include "game.h"
 #include "hotspots.h"
 #include "inventory.h"
+#include "layout.h"
 #include "speech.h"
 
 const char introText[] =
@@ -20,6 +21,9 @@ const char introText[] =
 namespace {
 
 constexpr int32_t introDuration = 5000;
+
+// What the panel holds this frame: decided by updateOverlay, drawn by drawHud.
+bool showingSpeech = false;
 
 struct Label {
     GLint x, y;
@@ -62,7 +66,7 @@ void drawVerbPanel() {
     glColor4f(1.0f, 0.0f, 1.0f, 1.0f);
     if (inventoryMode == 1) {
         // A frame round the selected icon of the strip.
-        const GLfloat left = stripLeft + iconStep * selectedItem;
+        const GLfloat left = GLfloat(stripLeft + iconStep * selectedItem);
         glBegin(GL_LINE_LOOP);
         glVertex2f(left, stripTop);
         glVertex2f(left, stripTop + iconSize);
@@ -70,14 +74,24 @@ void drawVerbPanel() {
         glVertex2f(left + iconSize, stripTop);
         glEnd();
     }
-    drawQuad(250.0f, 663.0f, 251.0f, 768.0f);
+    drawQuad(panelUprightX, panelRuleY, panelUprightX + 1, hudHeight);
     glBegin(GL_LINES);
-    glVertex2f(0.0f, 663.0f);
-    glVertex2f(1024.0f, 663.0f);
+    glVertex2f(0.0f, panelRuleY);
+    glVertex2f(hudWidth, panelRuleY);
     glEnd();
 }
 
 }  // namespace
+
+void updateOverlay() {
+    if (showText == -1) {
+        showText = 0;
+        addSpeech(introText, introDuration);
+    }
+    // The frame whose check finds the message run out shows neither it nor the verbs.
+    showingSpeech = drawSpeechStatus > 1;
+    if (showingSpeech) updateSpeech();
+}
 
 void drawHud() {
     glDisable(GL_LIGHTING);
@@ -86,7 +100,7 @@ void drawHud() {
     // A fixed 1024 x 768 space with y downwards, whatever the window size.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, 1024.0, 768.0, 0.0, -1.0, 1.0);
+    glOrtho(0.0, hudWidth, hudHeight, 0.0, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glPushMatrix();
@@ -95,17 +109,16 @@ void drawHud() {
     // that follows turns texturing back on for itself.
     glDisable(GL_TEXTURE_2D);
     glColor3f(0.0f, 0.0f, 0.0f);
-    drawQuad(0.0f, 618.0f, 1024.0f, 768.0f);
+    drawQuad(0.0f, panelTop, hudWidth, hudHeight);
 
-    if (showText == -1) {
-        showText = 0;
-        addSpeech(introText, introDuration);
-    }
-
-    if (drawSpeechStatus > 1)
+    if (showingSpeech)
         drawSpeech();
     else
         drawVerbPanel();
 
     glPopMatrix();
+}
+
+void resetHud() {
+    showingSpeech = false;
 }

@@ -4,6 +4,11 @@
 
 extern const char introText[];
 
+// The overlay's update, before it is drawn: the intro starts on the first
+// frame, and a message showing is checked for its end.
+void updateOverlay();
 // The overlay half of every frame: the panel in a fixed 1024 x 768 space,
 // then the message showing, or the verbs, the hotspot's name and the strip.
 void drawHud();
+// The panel back to its start: the verbs, no message.
+void resetHud();

@@ -7,8 +7,8 @@
 #include "actions.h"
 #include "game.h"
 #include "inventory.h"
+#include "models.h"
 #include "physics.h"
-#include "renderer.h"
 #include "sound.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "layout.h"
 #include "renderer.h"
 
 std::array<int32_t, inventorySlots> inventory{};
@@ -58,4 +59,11 @@ void switchSelectedItem(int32_t direction) {
     } else if (selectedItem < itemCount - 1 && direction == 1) {
         selectedItem++;
     }
+}
+
+void resetInventory() {
+    inventory.fill(0);
+    itemCount = 0;
+    selectedItem = 0;
+    inventoryMode = 0;
 }

@@ -7,12 +7,6 @@
 
 constexpr int inventorySlots = 50;
 
-// The strip in the overlay space: 64-unit icons, 10 units apart, from (270, 694).
-constexpr int stripLeft = 270;
-constexpr int stripTop = 694;
-constexpr int iconSize = 64;
-constexpr int iconStep = 74;
-
 enum ItemId : int32_t { itemWand = 1, itemHat, itemSausage, itemCar, itemWC };
 
 // Item slots; 0 means empty.
@@ -29,3 +23,5 @@ void addInventoryItem(int32_t id);
 void drawInventory();
 // Moves the selection left (-1) or right (+1).
 void switchSelectedItem(int32_t direction);
+// No items, no selection, inventory mode off.
+void resetInventory();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// main.cpp -- the program's entry: start-up, the main loop and shutdown
+// main.cpp -- the program's entry: finding data/, the start-up, the main loop and shutdown
 #include <SDL/SDL.h>
 
 #include <algorithm>
@@ -14,10 +14,11 @@
 #include "frame.h"
 #include "game.h"
 #include "input.h"
+#include "layout.h"
 #include "physics.h"
 #include "renderer.h"
 #include "sound.h"
-#include "speech.h"
+#include "startup.h"
 
 // Where data/ lies when the working directory has none; the build fixes both:
 // the installed folder, and the way there from the installed program's folder.
@@ -65,26 +66,6 @@ bool findDataFolder(const char *programArg) {
     return false;
 }
 
-}  // namespace
-
-namespace {
-
-constexpr int windowWidth = 1024;
-constexpr int windowHeight = 768;
-
-void setWindowIcon() {
-    // The icon is optional: without the file the window keeps the default.
-    SDL_Surface *icon = SDL_LoadBMP("data/wobbler.bmp");
-    if (!icon) {
-        SDL_ClearError();
-        return;
-    }
-    // Colour 0 is the picture's background: keyed out, the icon is round, not square.
-    SDL_SetColorKey(icon, SDL_SRCCOLORKEY, 0);
-    SDL_WM_SetIcon(icon, nullptr);
-    SDL_FreeSurface(icon);
-}
-
 // With no display to open (none set, no server, a refused connection) SDL 2
 // falls back to a video driver that shows nothing: the game would run unseen,
 // read no keys and never end. Such a driver counts only when the user asks for
@@ -127,11 +108,11 @@ bool windowlessDriverNotAskedFor(char *driver, size_t size) {
 int SDL_main(int, char **) {
     int active = 1;
 
-    char driver[32] = "";
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
         Quit(1);
     }
+    char driver[32] = "";
     if (windowlessDriverNotAskedFor(driver, sizeof driver)) {
         const char *display = getenv("DISPLAY");
         SDL_SetError("no display to open a window on (DISPLAY is %s%s%s), only the %s driver",
@@ -140,31 +121,9 @@ int SDL_main(int, char **) {
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
         Quit(1);
     }
-    const SDL_VideoInfo *videoInfo = SDL_GetVideoInfo();
-    if (!videoInfo) {
-        fprintf(stderr, "Video query failed: %s\n", SDL_GetError());
-        Quit(1);
-    }
-
-    if (videoInfo->blit_hw) videoFlags |= SDL_HWACCEL;
-
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // SDL takes the icon only before the first mode set.
-    setWindowIcon();
-    surface = SDL_SetVideoMode(windowWidth, windowHeight, windowBpp, videoFlags);
-    if (!surface) {
-        fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
-        Quit(1);
-    }
-    if (SDL_EnableKeyRepeat(100, 30) < 0) {
-        fprintf(stderr, "Setting keyboard repeat failed: %s\n", SDL_GetError());
-        Quit(1);
-    }
-
+    if (!openGameWindow(hudWidth, hudHeight)) Quit(1);
     openAudio();
-    SDL_WM_SetCaption("Wobbler adventure", "");
-
-    startGame(windowWidth, windowHeight);
+    startGame(hudWidth, hudHeight);
 
     while (!done) {
         SDL_Event event;

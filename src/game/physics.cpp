@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
-// physics.cpp -- the fixed-step update: timers, turning, walking and the walk-area test
+// physics.cpp -- the fixed-step update: timers, turning and walking
 #include "physics.h"
 
 #include <SDL/SDL.h>
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "game.h"
-#include "polygonpoint.h"
-#include "renderer.h"
+#include "models.h"
 #include "speech.h"
 #include "walkareas.h"
 
@@ -33,32 +31,6 @@ constexpr float turnWaddleLimit = 5.0f;
 constexpr float walkWaddleLimit = 10.0f;
 constexpr float halfTurn = 180.0f;
 constexpr double headingOffset = -90.0;
-constexpr float probeDistance = 2.0f;
-
-// One outline that all four probes must lie inside (or all outside).
-struct OutlineTest {
-    const float *xCrd;
-    const float *yCrd;
-    int32_t count;
-    int32_t wanted;  // pnpoly's answer every probe must give
-};
-
-// A scene with no tests has no walk area at all: every position is refused.
-struct WalkArea {
-    std::array<OutlineTest, 2> tests;
-    int32_t testCount;
-};
-
-const std::array<WalkArea, 6> walkAreas = {{
-    {{{{taloXCrd.data(), taloYCrd.data(), taloCrdCount, 1},
-       {boxXCrd.data(), boxYCrd.data(), boxCrdCount, 0}}},
-     2},                                                              // house
-    {{{{beachXCrd.data(), beachYCrd.data(), beachCrdCount, 1}}}, 1},  // beach
-    {{{{bankXCrd.data(), bankYCrd.data(), bankCrdCount, 1}}}, 1},     // bank
-    {{}, 0},                                                          // voyage
-    {{{{landXCrd.data(), landYCrd.data(), landCrdCount, 1}}}, 1},     // island
-    {{}, 0},                                                          // ending
-}};
 
 }  // namespace
 
@@ -92,7 +64,7 @@ void physicsStep() {
     if (rotateActor == turnLeft || rotateActor == turnRight) {
         if (hero.rotY > turnWaddleLimit || hero.rotY < -turnWaddleLimit)
             walkingDirection = -walkingDirection;
-        hero.rotY += walkingDirection * rotateZSpeed / 2;
+        hero.rotY += float(walkingDirection) * rotateZSpeed / 2;
         if (rotateActor == turnLeft)
             hero.rotZ += rotateSpeed;
         else
@@ -113,7 +85,7 @@ void physicsStep() {
     if (mapPnpoly(&cx, &cy)) {
         if (hero.rotY > walkWaddleLimit || hero.rotY < -walkWaddleLimit)
             walkingDirection = -walkingDirection;
-        hero.rotY += walkingDirection * rotateZSpeed;
+        hero.rotY += float(walkingDirection) * rotateZSpeed;
         hero.x = cx;
         hero.y = cy;
     } else if (rotateActor == turnRight) {
@@ -124,26 +96,10 @@ void physicsStep() {
     }
 }
 
-int32_t mapPnpoly(float *x, float *y) {
-    printf("%f %f\n", -double(*x), -double(*y));
-
-    if (map < 0 || map >= static_cast<int32_t>(walkAreas.size())) return 0;
-    const WalkArea &area = walkAreas[map];
-    if (area.testCount == 0) return 0;
-
-    // The outlines live in the scene's frame, where the hero stands at (-x, -y).
-    const float cx = -*x, cy = -*y;
-    const std::array<std::array<float, 2>, 4> probes = {{
-        {cx, probeDistance - *y},
-        {cx, -probeDistance - *y},
-        {-probeDistance - *x, cy},
-        {probeDistance - *x, cy},
-    }};
-    for (int32_t t = 0; t < area.testCount; t++) {
-        const OutlineTest &test = area.tests[t];
-        for (const auto &probe : probes)
-            if (pnpoly(test.count, test.xCrd, test.yCrd, probe[0], probe[1]) != test.wanted)
-                return 0;
-    }
-    return 1;
+void resetPhysics() {
+    lastTick = 0;
+    rotateActor = turnNone;
+    moveForward = walkNone;
+    backwardMoving = 0;
+    walkingDirection = 1;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// physics.h -- the fixed-step update: timers, turning, walking and the walk-area test
+// physics.h -- the fixed-step update: timers, turning and walking
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,5 @@ void calculatePhysics();
 void calculatePhysicsAt(int32_t T);
 // One fixed step of game time.
 void physicsStep();
-// 1 when the hero may stand at (*x, *y) in the current scene; prints the
-// mirrored position.
-int32_t mapPnpoly(float *x, float *y);
+// Puts the clock and the input back to their start values.
+void resetPhysics();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// renderer.cpp -- OpenGL set-up, the texture and model tables, the window's perspective
+// renderer.cpp -- OpenGL set-up, the texture table, the window's projection
 #include "renderer.h"
 
 #include <GL/glu.h>
@@ -9,63 +9,42 @@
 #include <cstdlib>
 
 #include "fontengine.h"
-#include "game.h"
+#include "layout.h"
 #include "loadtga.h"
-#include "scenes.h"
+#include "models.h"
 
 const std::array<const char *, textureCount> szTextureFiles = {
     "data/wand.tga", "data/hat.tga",  "data/rubbersausage.tga", "data/car.tga",   "data/mini.tga",
     "data/Font.tga", "data/talo.tga", "data/beach.tga",         "data/button.tga"};
 std::array<GLuint, textureCount> textureObjects{};
 
-Model Miekka{}, Meduusa{}, Wobbleri{}, Box{}, Talo{}, Beach{}, Beachhouses{}, Bank{}, Land{},
-    Button{};
-
 const GLfloat fLightPos[4] = {-100.0f, 100.0f, 50.0f, 1.0f};
 const GLfloat fLowLight[4] = {0.35f, 0.35f, 0.35f, 1.0f};
 const GLfloat fBrightLight[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const GLfloat fNoLight[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
-float aspectRatio = 1.0f;
-std::array<GLint, 4> sceneScissor = {0, 150, 1024, 618};
-Uint32 videoFlags = SDL_OPENGL | SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RESIZABLE | SDL_HWPALETTE;
-
 namespace {
 
-// The overlay's panel starts this far down its 1024 x 768 space and is opaque to the bottom.
-constexpr double panelTop = 618.0, hudHeight = 768.0;
+// Before the first resizeWindow: the scene above the panel in a window of the overlay's size.
+constexpr std::array<GLint, 4> startScissor = {0, hudHeight - panelTop, hudWidth, panelTop};
+
+}  // namespace
+
+float aspectRatio = 1.0f;
+std::array<GLint, 4> sceneScissor = startScissor;
+unsigned buffersReplaced = 0;
+
+namespace {
 
 // Only rows whose centres lie strictly inside the panel are left out, so every pixel the scene
 // could show is still drawn whatever the window size.
 void fitSceneScissor(int width, int height) {
-    const double panelEdge = (hudHeight - panelTop) / hudHeight * height;
+    const double panelEdge = double(hudHeight - panelTop) / hudHeight * height;
     GLint hidden = GLint(std::ceil(panelEdge - 0.5));
     if (hidden < 0) hidden = 0;
     if (hidden > height) hidden = height;
     sceneScissor = {0, hidden, width, height - hidden};
 }
-
-// Every model file, in load order, with the placement its part 0 starts at.
-struct ModelFile {
-    Model *model;
-    const char *fileName;
-    uint8_t textured;
-    bool placed;
-    float x, y, rotX;
-};
-
-constexpr std::array<ModelFile, 10> modelFiles = {{
-    {&Miekka, "data/miekka.fm1", 1, false, 0.0f, 0.0f, 0.0f},
-    {&Meduusa, "data/meduusa.fm1", 0, false, 0.0f, 0.0f, 0.0f},
-    {&Wobbleri, "data/wobbleri.fm1", 0, true, -3.0f, -3.0f, 0.0f},
-    {&Box, "data/box.fm1", 0, true, -14.0f, -14.0f, 180.0f},
-    {&Talo, "data/talo.fm1", 1, false, 0.0f, 0.0f, 0.0f},
-    {&Beach, "data/beach.fm1", 1, false, 0.0f, 0.0f, 0.0f},
-    {&Beachhouses, "data/beachhouses.fm1", 0, false, 0.0f, 0.0f, 0.0f},
-    {&Bank, "data/bank.fm1", 0, false, 0.0f, 0.0f, 0.0f},
-    {&Land, "data/land.fm1", 0, false, 0.0f, 0.0f, 0.0f},
-    {&Button, "data/button.fm1", 1, false, 0.0f, 0.0f, 0.0f},
-}};
 
 // Culling, depth, lighting, colour material and texturing: the state that
 // lives in the context and never changes during play.
@@ -134,40 +113,12 @@ void loadTextures() {
     for (int slot = 0; slot < textureCount; ++slot) uploadTexture(slot);
 }
 
-void loadModels() {
-    for (const ModelFile &entry : modelFiles) {
-        *entry.model = loadObject(entry.fileName, entry.textured);
-        // A file that could not be read gives a model with no parts, and
-        // nothing to place; the loader has said why.
-        ModelPart *part = placementOf(*entry.model);
-        if (!entry.placed || part == nullptr) continue;
-        part->x = entry.x;
-        part->y = entry.y;
-        part->rotX = entry.rotX;
-    }
-}
-
 void deleteTextures() {
     if (textureObjects[0] != 0) glDeleteTextures(textureCount, textureObjects.data());
     textureObjects.fill(0);
 }
 
-void freeModels() {
-    for (const ModelFile &entry : modelFiles) {
-        freeObject(*entry.model);
-        *entry.model = Model{};
-    }
-}
-
 }  // namespace
-
-ModelPart *placementOf(const Model &model) {
-    return model.parts != nullptr && model.partCount > 0 ? &model.parts[0] : nullptr;
-}
-
-ModelPart *heroPart() {
-    return placementOf(Wobbleri);
-}
 
 int initGL() {
     setFixedState();
@@ -183,6 +134,8 @@ int resizeWindow(int width, int height) {
 
     glViewport(0, 0, width, height);
     fitSceneScissor(width, height);
+    // A mode set may have replaced the buffers, even at the same size.
+    ++buffersReplaced;
     loadPerspective();
     return 1;
 }
@@ -195,28 +148,15 @@ void loadPerspective() {
     glLoadIdentity();
 }
 
-SDL_Surface *resizeVideo(int width, int height) {
-    surface = SDL_SetVideoMode(width, height, windowBpp, videoFlags);
-    if (!surface) {
-        fprintf(stderr, "Could not get a surface after resize: %s\n", SDL_GetError());
-        return nullptr;
-    }
-    // Some platforms hand out a new context even at the same depth.
-    if (!glResourcesAlive()) restoreGLResources();
-    resizeWindow(width, height);
-    return surface;
-}
-
 bool glResourcesAlive() {
     // A replaced context knows none of the old names.
     return textureObjects[fontSlot] != 0 && glIsTexture(textureObjects[fontSlot]) == GL_TRUE;
 }
 
-void restoreGLResources() {
+void rebuildGLResources() {
     // The old names died with the old context: nothing to delete.
+    ++buffersReplaced;
     setFixedState();
-    // The fixed state starts with the house's grey; the game may be anywhere.
-    restoreSceneColour();
     loadTextures();
     BuildFont(textureObjects[fontSlot]);
 }
@@ -227,4 +167,10 @@ void freeGLResources(bool haveContext) {
         KillFont();
     }
     freeModels();
+}
+
+void resetRenderer() {
+    aspectRatio = 1.0f;
+    sceneScissor = startScissor;
+    textureObjects.fill(0);
 }

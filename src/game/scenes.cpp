@@ -7,7 +7,9 @@
 #include <array>
 
 #include "hotspots.h"
+#include "models.h"
 #include "objectdrawer.h"
+#include "redraw.h"
 #include "renderer.h"
 #include "sound.h"
 #include "speech.h"
@@ -20,8 +22,6 @@ const char victoryText[] =
     "off! Press esc to quit!";
 
 namespace {
-
-constexpr int sceneCount = 6;
 
 // What arriving in a scene does. The voyage, island and ending keep the sky
 // and the spot of the beach they are reached from; their colour here is that
@@ -36,14 +36,14 @@ struct SceneArrival {
 constexpr std::array<GLfloat, 4> greyRoom = {0.35f, 0.35f, 0.35f, 1.0f};
 constexpr std::array<GLfloat, 4> beachSky = {0.6f, 0.6f, 1.0f, 1.0f};
 
-constexpr std::array<SceneArrival, sceneCount> sceneArrivals = {{
+constexpr SceneArrival sceneArrivals[] = {
     {true, greyRoom, -3.0f, -3.0f, nullptr},  // house
     {true, beachSky, -3.0f, 7.4f, &aani4},    // beach
     {true, greyRoom, 5.7f, -4.7f, nullptr},   // bank
     {false, beachSky, 0.0f, 0.0f, nullptr},   // voyage
     {false, beachSky, 0.0f, 0.0f, nullptr},   // island
     {false, beachSky, 0.0f, 0.0f, nullptr},   // ending
-}};
+};
 
 void setClearColour(const std::array<GLfloat, 4> &colour) {
     glClearColor(colour[0], colour[1], colour[2], colour[3]);
@@ -64,7 +64,7 @@ void drawHouse() {
     glPushMatrix();
     drawObject(Box);
     glPopMatrix();
-    drawObject(Wobbleri);
+    drawHero();
     glPopMatrix();
 }
 
@@ -75,7 +75,7 @@ void drawBeach() {
     drawObject(Beachhouses);
     glPushMatrix();
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
-    drawObject(Wobbleri);
+    drawHero();
     glPopMatrix();
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
@@ -98,7 +98,7 @@ void drawBigHero() {
     glPushMatrix();
     glScalef(2.5f, 2.5f, 2.5f);
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
-    drawObject(Wobbleri);
+    drawHero();
     glPopMatrix();
 }
 
@@ -154,25 +154,25 @@ struct SceneView {
     void (*draw)();
 };
 
-constexpr std::array<SceneView, sceneCount> sceneViews = {{
+constexpr SceneView sceneViews[] = {
     {true, {-7.0f, -24.0f, -10.0f}, 0.0f, drawHouse},
     {true, {-7.0f, -14.0f, -10.0f}, 80.0f, drawBeach},
     {true, {1.0f, -46.0f, -22.0f}, 0.0f, drawBank},
     {false, {}, 0.0f, drawVoyage},
     {true, {1.0f, -46.0f, -22.0f}, 0.0f, drawIsland},
     {false, {}, 0.0f, drawEnding},
-}};
+};
 
 }  // namespace
 
 int32_t switchMap(int32_t id) {
-    if (id >= 0 && id < sceneCount && sceneArrivals[id].setsStage) {
-        const SceneArrival &arrival = sceneArrivals[id];
-        if (arrival.sound) playSound(*arrival.sound);
-        setClearColour(arrival.clearColour);
+    const SceneArrival *arrival = sceneRow(sceneArrivals, id);
+    if (arrival && arrival->setsStage) {
+        if (arrival->sound) playSound(*arrival->sound);
+        setClearColour(arrival->clearColour);
         if (ModelPart *hero = heroPart()) {
-            hero->x = arrival.entryX;
-            hero->y = arrival.entryY;
+            hero->x = arrival->entryX;
+            hero->y = arrival->entryY;
         }
     }
     map = id;
@@ -184,7 +184,8 @@ int32_t switchMap(int32_t id) {
 }
 
 void restoreSceneColour() {
-    if (map >= 0 && map < sceneCount) setClearColour(sceneArrivals[map].clearColour);
+    if (const SceneArrival *arrival = sceneRow(sceneArrivals, map))
+        setClearColour(arrival->clearColour);
 }
 
 void drawScene() {
@@ -193,24 +194,24 @@ void drawScene() {
 
     loadPerspective();
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Nothing of the scene shows under the overlay's opaque panel: leave those pixels alone.
-    glScissor(sceneScissor[0], sceneScissor[1], sceneScissor[2], sceneScissor[3]);
-    glEnable(GL_SCISSOR_TEST);
+    const SceneView *view = sceneRow(sceneViews, map);
+    // The whole window, or only where the hero was and is: nothing else of the scene moves.
+    // With nothing changed a scene of models is not drawn again; the story scenes draw none
+    // and take their steps every frame.
+    if (!beginSceneRedraw() && (view == nullptr || view->hasCamera)) return;
 
     glPushMatrix();
     glLightfv(GL_LIGHT0, GL_POSITION, fLightPos);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
-    if (map >= 0 && map < sceneCount) {
-        const SceneView &view = sceneViews[map];
-        if (view.hasCamera) {
+    if (view != nullptr) {
+        if (view->hasCamera) {
             glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
             glRotatef(70.0f, 1.0f, 0.0f, 0.0f);
-            glTranslatef(view.translation[0], view.translation[1], view.translation[2]);
-            if (view.turnZ != 0.0f) glRotatef(view.turnZ, 0.0f, 0.0f, 1.0f);
+            glTranslatef(view->translation[0], view->translation[1], view->translation[2]);
+            if (view->turnZ != 0.0f) glRotatef(view->turnZ, 0.0f, 0.0f, 1.0f);
         }
-        view.draw();
+        view->draw();
     }
 
     glPopMatrix();

@@ -79,3 +79,8 @@ void freeSounds() {
         *entry.chunk = nullptr;
     }
 }
+
+void resetSound() {
+    for (const SoundFile &entry : soundFiles) *entry.chunk = nullptr;
+    audioOpen = 0;
+}

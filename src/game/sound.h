@@ -25,3 +25,6 @@ void loadSounds();
 void playSound(Mix_Chunk *chunk);
 // Frees the three chunks.
 void freeSounds();
+// Forgets the chunks and the device without freeing or closing them: the
+// state before start-up.
+void resetSound();

@@ -9,6 +9,7 @@
 #include "fontengine.h"
 #include "game.h"
 #include "hotspots.h"
+#include "layout.h"
 
 std::array<int32_t, timerSlots> timer = {-1, -1, -1, -1, -1, -1, -1, -1,
                                          -1, -1, -1, -1, -1, -1, -1, -1};
@@ -26,8 +27,6 @@ namespace {
 // The rows top to bottom, with the HUD line each one is printed on.
 const std::array<char *, speechRows> speechRowText = {tmpText1, tmpText2, tmpText3, tmpText4,
                                                       tmpText5};
-constexpr std::array<int, speechRows> speechRowY = {628, 653, 678, 703, 728};
-constexpr int speechRowX = 10;
 
 // Handles are 0 .. -15 (slot 0 .. 15) or 2 (refused).
 constexpr int32_t handleRefused = 2;
@@ -105,18 +104,9 @@ void addSpeech(const char *text, int32_t duration) {
     if (rows < speechRows) memcpy(speechRowText[rows], text + speechRowLength * rows, rest);
 }
 
-void drawSpeech() {
+void updateSpeech() {
     if (drawSpeechStatus == 2) drawSpeechStatus = addAndCheckTimer(speechTimer);
-
-    if (drawSpeechStatus == 2) {
-        glEnable(GL_TEXTURE_2D);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        for (int k = 0; k < speechRows; ++k) {
-            if (speechRowText[k][0] != '\0')
-                glPrint(speechRowX, speechRowY[k], 1.0f, 1, "%s", speechRowText[k]);
-        }
-        return;
-    }
+    if (drawSpeechStatus == 2) return;
 
     // The voyage has no way out but the end of its text.
     if (map == sceneVoyage) map = sceneIsland;
@@ -125,4 +115,22 @@ void drawSpeech() {
     // the verbs act on what is in reach now, not on what was named before
     // the message (on the island, not on the charterer left on the beach).
     closeObject = hotspotInReach();
+}
+
+void drawSpeech() {
+    if (drawSpeechStatus != 2) return;
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    for (int k = 0; k < speechRows; ++k) {
+        if (speechRowText[k][0] != '\0')
+            glPrint(speechRowX, panelTextY + speechRowStep * k, 1.0f, 1, "%s", speechRowText[k]);
+    }
+}
+
+void resetSpeech() {
+    clearTimers();
+    timerCount = 0;
+    drawSpeechStatus = 0;
+    speechTimer = 0;
+    for (char *row : speechRowText) memset(row, 0, speechRowLength + 1);
 }

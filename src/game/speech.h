@@ -33,5 +33,11 @@ void runTimers();
 void clearTimers();
 // Shows text in the speech box for duration ms of game time.
 void addSpeech(const char *text, int32_t duration);
-// Checks the expiry and draws the rows; called while drawSpeechStatus > 1.
+// Checks whether the message showing has run out; once it has, the verbs are
+// idle again, the voyage gives way to the island, and what is in reach is
+// found anew. Called on every frame that starts with a message showing.
+void updateSpeech();
+// Draws the rows of the message showing, if one still is.
 void drawSpeech();
+// No message and every slot free, as at start.
+void resetSpeech();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// walkareas.h -- the five walk-area outlines and their loading
+// walkareas.h -- the five walk-area outlines, their loading, and where the hero may stand
 #pragma once
 
 #include <array>
@@ -19,3 +19,8 @@ extern std::array<float, landCrdCount> landXCrd, landYCrd;
 
 // Loads the five outlines from data/.
 void loadWalkAreas();
+// 1 when the hero may stand at (*x, *y) in the current scene; prints the
+// mirrored position.
+int32_t mapPnpoly(float *x, float *y);
+// Zeroes the five outlines, as they are before loading.
+void resetWalkAreas();

@@ -35,7 +35,7 @@ cpack_line=$(grep 'cpack' <<<"$package_block")
 [ -n "$cpack_line" ] || fail "the README's packaging block has no cpack line"
 
 echo "freshroot_build: making a fresh root"
-pristine_root "$(mktemp -d "$root_cache/root.XXXXXX")" || fail "no fresh root: $root_tarball"
+pristine_root || fail "no fresh root in $root_cache"
 
 # The checkout as a user has it: its files, none of this machine's builds.
 mkdir -p "$root_dir/root/wobbler"

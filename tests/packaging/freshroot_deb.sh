@@ -21,7 +21,7 @@ trap 'release_root; script_cleanup' EXIT
 app_id=io.github.wobbleradventure.wobbler
 
 echo "freshroot_deb: making a fresh root"
-pristine_root "$(mktemp -d "$root_cache/root.XXXXXX")" || fail "no fresh root: $root_tarball"
+pristine_root || fail "no fresh root in $root_cache"
 cp "$deb" "$root_dir/root/"
 name=$(basename "$deb")
 start=$(date +%s)

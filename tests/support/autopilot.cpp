@@ -15,8 +15,8 @@
 #include "actions.h"
 #include "frame.h"
 #include "input.h"
+#include "models.h"
 #include "physics.h"
-#include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
 #include "streams.h"
@@ -85,8 +85,6 @@ struct HeldKeys {
     bool up = false, left = false, right = false;
 } held;
 
-enum Turn { noTurn, turnLeft, turnRight };
-
 // Releasing either turn key stops any turn, so the other key is let go before
 // a new one goes down.
 void holdKeys(Turn turn, bool walk) {
@@ -101,7 +99,7 @@ void holdKeys(Turn turn, bool walk) {
 }
 
 void releaseKeys() {
-    holdKeys(noTurn, false);
+    holdKeys(turnNone, false);
 }
 
 // The verbs print the ids of the items they add.
@@ -113,18 +111,26 @@ void pressVerb(SDLKey sym) {
 
 // ---------------------------------------------------------------- the hotspots
 
-Point hotspotAt(const Hotspot &spot) {
-    if (spot.id == 0) return {Box.parts[0].x, Box.parts[0].y};
-    return {spot.x, spot.y};
+const std::array<Hotspot, hotspotCount> hotspots = [] {
+    std::array<Hotspot, hotspotCount> spots{};
+    for (int32_t id = 0; id < hotspotCount; ++id)
+        spots[size_t(id)] = {hotspotScene(id), id, hotspotLabel(id)};
+    return spots;
+}();
+
+Point hotspotPoint(const Hotspot &spot) {
+    float x = NAN, y = NAN;
+    hotspotSpot(spot.id, x, y);
+    return {x, y};
 }
 
 // True where standing at p names the hotspot: within reach of it and, with
 // the given margin, out of reach of every hotspot tried before it.
 bool names(const Hotspot &spot, Point p, double margin) {
-    if (distance(p, hotspotAt(spot)) > hotspotReach - margin) return false;
+    if (distance(p, hotspotPoint(spot)) > hotspotReach - margin) return false;
     for (const Hotspot &before : hotspots)
         if (before.scene == spot.scene && before.id < spot.id &&
-            distance(p, hotspotAt(before)) <= hotspotReach + margin)
+            distance(p, hotspotPoint(before)) <= hotspotReach + margin)
             return false;
     return true;
 }
@@ -139,8 +145,8 @@ bool allowedIn(int32_t scene, Point p) {
     return ok;
 }
 
-WalkGrid buildGrid(int32_t scene) {
-    WalkGrid grid;
+RouteGrid buildGrid(int32_t scene) {
+    RouteGrid grid;
     grid.scene = scene;
     const SceneOutline outline = sceneOutline(scene);
     if (outline.count == 0) return grid;
@@ -165,13 +171,13 @@ WalkGrid buildGrid(int32_t scene) {
     return grid;
 }
 
-const WalkGrid &gridOf(int32_t scene) {
-    static std::array<WalkGrid, 6> grids;
+const RouteGrid &gridOf(int32_t scene) {
+    static std::array<RouteGrid, 6> grids;
     if (grids[scene].scene != scene) grids[scene] = buildGrid(scene);
     return grids[scene];
 }
 
-Reach reachFrom(const WalkGrid &grid, Point p) {
+Reach reachFrom(const RouteGrid &grid, Point p) {
     Reach reach;
     reach.cost.assign(grid.room.size(), std::numeric_limits<double>::infinity());
     reach.from.assign(grid.room.size(), -1);
@@ -216,7 +222,7 @@ Reach reachFrom(const WalkGrid &grid, Point p) {
 }
 
 // The straight way from a to b stays on ground at least as open as its ends.
-bool straightWay(const WalkGrid &grid, Point a, Point b) {
+bool straightWay(const RouteGrid &grid, Point a, Point b) {
     const uint8_t need = std::max<uint8_t>(allowed, std::min(grid.roomAt(a), grid.roomAt(b)));
     const int samples = int(std::ceil(distance(a, b) / 0.03)) + 1;
     for (int s = 0; s <= samples; s++) {
@@ -228,7 +234,7 @@ bool straightWay(const WalkGrid &grid, Point a, Point b) {
 
 // Waypoints from the hero's spot to the goal cell, with every corner that a
 // straight way can skip taken out.
-std::vector<Point> route(const WalkGrid &grid, const Reach &reach, Point from, int goal) {
+std::vector<Point> route(const RouteGrid &grid, const Reach &reach, Point from, int goal) {
     std::vector<Point> cells;
     for (int c = goal; c >= 0; c = reach.from[c]) cells.push_back(grid.centre(c));
     cells.push_back(from);
@@ -292,13 +298,13 @@ bool followRoute(const std::vector<Point> &way) {
             return false;
         }
         const double error = wrapDegrees(headingTowards(p, way[next]) - hero().rotZ);
-        const Turn turn = error > aimed ? turnLeft : error < -aimed ? turnRight : noTurn;
+        const Turn turn = error > aimed ? turnLeft : error < -aimed ? turnRight : turnNone;
         // Steering on the move only far from the mark: close to it the hero
         // would circle it.
-        const bool walk = turn == noTurn || (d > 1.0 && std::fabs(error) < steerWhileWalking);
+        const bool walk = turn == turnNone || (d > 1.0 && std::fabs(error) < steerWhileWalking);
         // Short frames at the end of a turn or a walk, so the hero stops on his mark.
         int32_t ms = walkFrameMs;
-        if (turn != noTurn)
+        if (turn != turnNone)
             ms = std::clamp(int32_t(std::ceil(std::fabs(error) / rotateSpeed)), 1, ms);
         else
             ms = std::clamp(int32_t(d / moveSpeed), 1, ms);
@@ -362,7 +368,7 @@ bool reachHotspot(int32_t id) {
                       << text(heroAt()) << ", so he cannot take a step; " << where();
         return false;
     }
-    const WalkGrid &grid = gridOf(map);
+    const RouteGrid &grid = gridOf(map);
     const Reach reach = reachFrom(grid, heroAt());
     if (reach.start < 0) {
         ADD_FAILURE() << "no allowed ground next to the hero in scene " << map << "; " << where();
@@ -383,11 +389,11 @@ bool reachHotspot(int32_t id) {
         double nearest = std::numeric_limits<double>::infinity();
         Point nearestAt{};
         for (size_t c = 0; c < grid.room.size(); c++) {
-            const double d = distance(grid.centre(int(c)), hotspotAt(spot));
+            const double d = distance(grid.centre(int(c)), hotspotPoint(spot));
             if (std::isfinite(reach.cost[c]) && d < nearest)
                 nearest = d, nearestAt = grid.centre(int(c));
         }
-        ADD_FAILURE() << "hotspot \"" << spot.label << "\" at " << text(hotspotAt(spot))
+        ADD_FAILURE() << "hotspot \"" << spot.label << "\" at " << text(hotspotPoint(spot))
                       << " cannot be reached in scene " << map
                       << ": no reachable allowed spot within " << hotspotReach
                       << " of it and out of reach of the hotspots before it (the nearest reachable"
@@ -406,7 +412,7 @@ bool reachHotspot(int32_t id) {
 
 // Walks back to a spot, such as the scene's entry.
 bool walkTo(Point target) {
-    const WalkGrid &grid = gridOf(map);
+    const RouteGrid &grid = gridOf(map);
     const Reach reach = reachFrom(grid, heroAt());
     // The spot itself may lie between cells: aim for the nearest reachable one.
     int goal = -1;

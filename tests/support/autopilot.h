@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "hotspots.h"
 #include "objectloader.h"
 #include "scenes.h"
 
@@ -62,23 +63,14 @@ struct Hotspot {
     int32_t scene;
     int32_t id;
     const char *label;
-    float x, y;  // in the hero's placement frame
 };
 
-// In the order the game tries them; the box stands where its model is placed.
-constexpr std::array<Hotspot, 8> hotspots = {{
-    {sceneHouse, 0, "Box", NAN, NAN},
-    {sceneHouse, 1, "Door", -2.5f, 0.0f},
-    {sceneBeach, 2, "Door to home", 4.25f, 8.03f},
-    {sceneBeach, 3, "Door to bank", 4.22f, 2.34f},
-    {sceneBeach, 4, "Shipcharter", 2.63f, -5.2f},
-    {sceneBank, 5, "Bank officer", 0.05f, 1.17f},
-    {sceneBank, 6, "Bank door", 11.13f, -4.29f},
-    {sceneIsland, 7, "Panic Button", -0.0f, 4.76f},
-}};
-constexpr double hotspotReach = 5.0;
+// The game's hotspots, in the order it tries them, read from its own table.
+extern const std::array<Hotspot, hotspotCount> hotspots;
 
-Point hotspotAt(const Hotspot &spot);
+// Where the game says the hotspot stands, in the hero's placement frame (the
+// box where its model is placed).
+Point hotspotPoint(const Hotspot &spot);
 // True where standing at p names the hotspot: within reach of it and, with
 // the given margin, out of reach of every hotspot tried before it.
 bool names(const Hotspot &spot, Point p, double margin);
@@ -90,7 +82,7 @@ enum Room : uint8_t { refused, allowed, clear };  // clear: allowed, and so are 
 
 // The walk area of one scene sampled on a grid of cell centres, each asked of
 // the game's own walk-area test.
-struct WalkGrid {
+struct RouteGrid {
     int32_t scene = -1;
     double x0 = 0, y0 = 0;
     int nx = 0, ny = 0;
@@ -110,7 +102,7 @@ struct WalkGrid {
 };
 
 // The grid of a scene, built on first use.
-const WalkGrid &gridOf(int32_t scene);
+const RouteGrid &gridOf(int32_t scene);
 
 // Cheapest ways from one cell to every cell it connects to; going through
 // ground next to an edge costs more, so routes keep their distance from it.
@@ -120,7 +112,7 @@ struct Reach {
     std::vector<int> from;
 };
 
-Reach reachFrom(const WalkGrid &grid, Point p);
+Reach reachFrom(const RouteGrid &grid, Point p);
 
 // ---------------------------------------------------------------- the autopilot
 

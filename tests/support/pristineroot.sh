@@ -45,12 +45,12 @@ make_root_tarball() {
   return $made
 }
 
-# pristine_root DIR: DIR becomes a fresh root from the cache (made first when there is none), with
-# /proc, /dev and /sys mounted, the shared package downloads and the host's name resolution;
-# sets root_dir for release_root.
+# pristine_root: a fresh root from the cache (made first when there is none) in a new folder of
+# the cache, root_dir, with /proc, /dev and /sys mounted, the shared package downloads and the
+# host's name resolution; release_root takes it away.
 pristine_root() {
-  root_dir=$1
-  mkdir -p "$root_cache" "$root_dir" || return 1
+  mkdir -p "$root_cache" || return 1
+  root_dir=$(mktemp -d "$root_cache/root.XXXXXX") || return 1
   (
     flock 9
     [ -s "$root_tarball" ] || make_root_tarball

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// testsupport.cpp -- shared test fixtures: a real GL window, fixture files, captured output
+// testsupport.cpp -- shared test fixtures: fixture files, captured output, the GL state helpers
 #include "testsupport.h"
 
 #include <GL/gl.h>
-#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,27 +11,11 @@
 #include <sstream>
 
 #include "lsansuppressions.h"
+#include "startup.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
-
-bool openGLWindow(int width, int height) {
-    // A test that shut SDL down took the window with it.
-    static bool open = false;
-    if (open && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetVideoSurface()) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
-        ADD_FAILURE() << "SDL_Init failed: " << SDL_GetError();
-        return false;
-    }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    if (!SDL_SetVideoMode(width, height, 32, SDL_OPENGL)) {
-        ADD_FAILURE() << "SDL_SetVideoMode failed: " << SDL_GetError();
-        return false;
-    }
-    open = true;
-    return true;
-}
 
 namespace {
 
@@ -91,10 +74,6 @@ std::string readFile(const std::string &path) {
 
 std::string sourceDir() {
     return WOBBLER_SOURCE_DIR;
-}
-
-std::string gameBinary() {
-    return WOBBLER_BINARY;
 }
 
 void beginCaptureStdout() {

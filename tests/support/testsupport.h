@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-// Opens (once per process) a real 1024 x 768 OpenGL window through SDL, as the
-// game does; fails the calling test when no context can be had.
+// Opens (once per process) the game's own window (openGameWindow), 1024 x 768
+// unless asked otherwise; fails the calling test when no context can be had.
 bool openGLWindow(int width = 1024, int height = 768);
 
 // Puts every game global back to the value it has when the program starts, the
@@ -30,8 +30,6 @@ std::string readFile(const std::string &path);
 
 // The repository root, where data/ lives.
 std::string sourceDir();
-// The wobbler program of this build.
-std::string gameBinary();
 
 // Captures what is printed to standard output (the C stream and fd 1) between
 // begin and end.
@@ -66,8 +64,8 @@ std::array<float, 16> modelview();
 // back faces (counter-clockwise fronts) still culled. The colours are the caller's.
 void useOverlayState();
 
-// The game's own start-up in a real 1024 x 768 window, from the shipped data/:
-// outlines, models and textures, the projection of a 1024 x 768 window. Fails
+// The game's own start-up (startGame) in its 1024 x 768 window, from the shipped
+// data/: outlines, models, textures and sounds, the projection of the window. Fails
 // the calling test (call it in ASSERT_NO_FATAL_FAILURE) when the hero or the
 // box did not load.
 void startShippedGame();

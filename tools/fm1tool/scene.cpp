@@ -17,11 +17,13 @@
 #include "fm1tool.h"
 #include "game.h"
 #include "hotspots.h"
+#include "models.h"
 #include "physics.h"
 #include "polygonpoint.h"
 #include "quietstream.h"
 #include "renderer.h"
 #include "scenes.h"
+#include "startup.h"
 #include "walkareas.h"
 #include "walkgrid.h"
 
@@ -44,7 +46,7 @@ std::set<int32_t> hotspotsOfScene(const WalkGrid &grid) {
     std::set<int32_t> ids;
     for (int i = -gridReach; i <= gridReach; i += 2)
         for (int j = -gridReach; j <= gridReach; j += 2) {
-            const int32_t id = hotspotAt(grid.x({i, j}), grid.y({i, j}));
+            const int32_t id = hotspotNamedAt(grid.x({i, j}), grid.y({i, j}));
             if (id >= 0) ids.insert(id);
         }
     return ids;
@@ -71,7 +73,7 @@ int reportWalk(const WalkGrid &grid, const std::map<GridCell, int> &walk,
         const float x = grid.x(cell), y = grid.y(cell);
         lowX = std::min(lowX, x), highX = std::max(highX, x);
         lowY = std::min(lowY, y), highY = std::max(highY, y);
-        const int32_t id = hotspotAt(x, y);
+        const int32_t id = hotspotNamedAt(x, y);
         if (id < 0) continue;
         Reach &r = reach[id];
         ++r.spots;
@@ -126,7 +128,7 @@ int checkBox(const WalkGrid &grid, const std::map<GridCell, int> &walk) {
     std::set<int> sides;
     for (const auto &entry : walk) {
         const float x = grid.x(entry.first), y = grid.y(entry.first);
-        if (hotspotAt(x, y) != 0) continue;
+        if (hotspotNamedAt(x, y) != 0) continue;
         const float dx = x - Box.parts[0].x, dy = y - Box.parts[0].y;
         sides.insert(std::fabs(dx) > std::fabs(dy) ? (dx > 0 ? 0 : 1) : (dy > 0 ? 2 : 3));
     }
@@ -159,11 +161,11 @@ int checkIsland() {
         printf("  PROBLEM: the charterer cannot be talked to on the beach\n");
         return 1;
     }
-    std::set<GridCell> done;
+    std::set<GridCell> visited;
     int refused = 0, cutOff = 0;
     std::map<GridCell, int> widest;
     for (const GridCell &spot : talkSpots) {
-        if (done.count(spot)) continue;
+        if (visited.count(spot)) continue;
         const std::map<GridCell, int> walk = walkFrom(grid, {spot});
         if (walk.empty()) {
             ++refused;
@@ -171,8 +173,8 @@ int checkIsland() {
         }
         bool button = false;
         for (const auto &entry : walk) {
-            done.insert(entry.first);
-            button = button || hotspotAt(grid.x(entry.first), grid.y(entry.first)) == 7;
+            visited.insert(entry.first);
+            button = button || hotspotNamedAt(grid.x(entry.first), grid.y(entry.first)) == 7;
         }
         if (!button) ++cutOff;
         if (walk.size() > widest.size()) widest = walk;
@@ -199,21 +201,13 @@ int checkScene(const std::string &name) {
     }
     // The game's own start-up reads the outlines and places the box, and the hotspot names
     // need the font: a GL context, offscreen when there is no display.
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        fprintf(stderr, "checkScene: SDL_Init failed: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    surface = SDL_SetVideoMode(64, 64, 32, SDL_OPENGL);
-    if (!surface) {
-        fprintf(stderr, "checkScene: SDL_SetVideoMode failed: %s\n", SDL_GetError());
+    if (!openGameWindow(64, 64)) {
         SDL_Quit();
         return 1;
     }
     {
         QuietStream quiet;
-        initGame();
-        initGL();
+        startGame(64, 64);
     }
     int problems = 0;
     if (Wobbleri.partCount == 0) {

@@ -29,7 +29,7 @@ void makeLand(const std::string &dir) {
     const Vec3 centre = Vec3{lawnCentreX, 1.0f, 0} * k;
     // Where a ray from the centre leaves the lawn grown by `grow`.
     auto lawnEdge = [&](float a, float grow) {
-        const Vec3 dir{std::cos(a), std::sin(a), 0};
+        const Vec3 ray{std::cos(a), std::sin(a), 0};
         float best = 1e9f;
         for (size_t i = 0; i < lawn.size(); ++i) {
             const Vec3 p = lawn[i], q = lawn[(i + 1) % lawn.size()];
@@ -37,10 +37,10 @@ void makeLand(const std::string &dir) {
             Vec3 n = normalized({e.y, -e.x, 0});
             if (dot(n, p - centre) < 0) n = n * -1.0f;
             const float dist = dot(n, p - centre) + grow;  // the grown edge's distance
-            const float along = dot(n, dir);
+            const float along = dot(n, ray);
             if (along > 1e-4f) best = std::min(best, dist / along);
         }
-        return centre + dir * best;
+        return centre + ray * best;
     };
     const int segments = 48;
     const float flat = 1.2f * k;

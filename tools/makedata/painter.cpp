@@ -49,8 +49,8 @@ void Canvas::fill(const Shape &shape, const Paint &paint, double opacity) {
     }
 }
 
-void Canvas::fillOutlined(const Shape &shape, const Paint &paint, Colour rim, double width) {
-    fill(grow(shape, width), flat(rim));
+void Canvas::fillOutlined(const Shape &shape, const Paint &paint, Colour rim, double rimWidth) {
+    fill(grow(shape, rimWidth), flat(rim));
     fill(shape, paint);
 }
 

@@ -187,7 +187,7 @@ struct Canvas {
     // Anti-aliased paint: blended at the shape's coverage, from 16 samples per pixel.
     void fill(const Shape &shape, const Paint &paint, double opacity = 1.0);
     // A darker rim around a shape keeps overlapping parts apart.
-    void fillOutlined(const Shape &shape, const Paint &paint, Colour rim, double width = 1.3);
+    void fillOutlined(const Shape &shape, const Paint &paint, Colour rim, double rimWidth = 1.3);
 };
 
 }  // namespace painter

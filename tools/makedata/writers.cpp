@@ -163,7 +163,7 @@ std::string bitmap(const IndexedImage &image, bool withMask) {
             for (uint32_t x = 0; x < side; x += 8) {
                 uint8_t bits = 0;
                 for (uint32_t b = 0; b < 8; ++b)
-                    if (index(x + b, y) == 0) bits |= 0x80 >> b;
+                    if (index(x + b, y) == 0) bits = uint8_t(bits | (0x80u >> b));
                 out += static_cast<char>(bits);
             }
         }

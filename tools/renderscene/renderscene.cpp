@@ -11,15 +11,19 @@
 #include "frame.h"
 #include "game.h"
 #include "inventory.h"
+#include "layout.h"
+#include "models.h"
 #include "picture.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
+#include "startup.h"
 #include "walkoverlay.h"
 
 namespace {
 
-constexpr int width = 1024, height = 768;
+// The window the game opens, so a picture is the frame a player sees.
+constexpr int width = hudWidth, height = hudHeight;
 
 struct SceneName {
     const char *name;
@@ -73,24 +77,13 @@ int main(int argc, char **argv) {
     const float heading = std::strtof(args[3].c_str(), nullptr);
     const std::string outPath = args[4];
 
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        std::fprintf(stderr, "renderscene: SDL_Init failed: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    surface = SDL_SetVideoMode(width, height, 32, SDL_OPENGL);
-    if (!surface) {
-        std::fprintf(stderr, "renderscene: SDL_SetVideoMode failed: %s\n", SDL_GetError());
+    // The game's own start-up, without the sound device: the beach's arrival sound only
+    // reports that it cannot play.
+    if (!openGameWindow(width, height)) {
         SDL_Quit();
         return 1;
     }
-
-    // The game's own start-up, without the sound device: the beach's arrival sound only
-    // reports that it cannot play.
-    initGame();
-    initGL();
-    resizeWindow(width, height);
-    clearTimers();
+    startGame(width, height);
     if (allItems)
         for (int32_t item : {itemWand, itemHat, itemCar, itemWC}) addInventoryItem(item);
     inventoryMode = inventoryOn ? 1 : 0;

@@ -19,6 +19,8 @@
 
 #include "actions.h"
 #include "hotspots.h"
+#include "layout.h"
+#include "models.h"
 #include "physics.h"
 #include "quietstream.h"
 #include "renderer.h"
@@ -29,7 +31,6 @@
 namespace {
 
 constexpr float sampleStep = 0.1f;  // the grid the floor is sampled on, in walk units
-constexpr int panelTop = 618;       // the verb panel covers the rows from here down
 
 struct Paint {
     std::array<float, 3> colour;
@@ -45,23 +46,9 @@ constexpr std::array<Paint, 6> paints = {{
     {{1.0f, 0.95f, 0.1f}, 0.55f},
 }};
 
-// Where each hotspot stands (the hero's placement frame) and its band's paint.
-struct HotspotMark {
-    int32_t scene;
-    float x, y;
-    PaintIndex paint;
-};
-std::array<HotspotMark, 8> hotspotMarks() {
-    return {{{sceneHouse, Box.partCount > 0 ? Box.parts[0].x : 0.0f,
-              Box.partCount > 0 ? Box.parts[0].y : 0.0f, paintBandA},
-             {sceneHouse, taloDoorX, taloDoorY, paintBandC},
-             {sceneBeach, 4.25f, 8.03f, paintBandC},
-             {sceneBeach, 4.22f, 2.34f, paintBandA},
-             {sceneBeach, 2.63f, -5.2f, paintBandB},
-             {sceneBank, 0.05f, 1.17f, paintBandB},
-             {sceneBank, 11.13f, -4.29f, paintBandA},
-             {sceneIsland, -0.0f, 4.76f, paintBandA}}};
-}
+// Each hotspot's band: by its place in its scene, so neighbours differ.
+constexpr std::array<PaintIndex, hotspotCount> hotspotPaints = {
+    paintBandA, paintBandC, paintBandC, paintBandA, paintBandB, paintBandB, paintBandA, paintBandA};
 
 // Each sample: -2 refused, -1 allowed with nothing named, else the hotspot named there.
 struct FloorSamples {
@@ -89,7 +76,7 @@ FloorSamples sampleFloor(const SceneOutline &outline) {
         for (int i = 0; i < s.nx; ++i) {
             const float x = s.x0 + sampleStep * float(i), y = s.y0 + sampleStep * float(j);
             if (!standAllowed(x, y)) continue;
-            s.cells[size_t(j) * size_t(s.nx) + size_t(i)] = int8_t(hotspotAt(x, y));
+            s.cells[size_t(j) * size_t(s.nx) + size_t(i)] = int8_t(hotspotNamedAt(x, y));
         }
     Wobbleri.parts[0].x = heroX;
     Wobbleri.parts[0].y = heroY;
@@ -117,9 +104,8 @@ struct OverlayModel {
 };
 
 OverlayModel buildOverlay(const FloorSamples &s, int32_t scene) {
-    const std::array<HotspotMark, 8> marks = hotspotMarks();
-    auto paintOf = [&](int8_t cell) {
-        return cell >= 0 && cell < int8_t(marks.size()) ? marks[size_t(cell)].paint : paintFloor;
+    auto paintOf = [](int8_t cell) {
+        return cell >= 0 && cell < hotspotCount ? hotspotPaints[size_t(cell)] : paintFloor;
     };
     OverlayModel m;
     const float half = sampleStep / 2;
@@ -153,9 +139,11 @@ OverlayModel buildOverlay(const FloorSamples &s, int32_t scene) {
             if (s.at(i, j + 1) < -1)
                 m.quad(x - half, y + half - w, x + half, y + half + w, 0.05f, paintEdge);
         }
-    for (const HotspotMark &h : marks)
-        if (h.scene == scene)
-            m.quad(h.x - 0.25f, h.y - 0.25f, h.x + 0.25f, h.y + 0.25f, 0.07f, paintMarker);
+    for (int32_t id = 0; id < hotspotCount; ++id) {
+        float x = 0.0f, y = 0.0f;
+        if (hotspotScene(id) == scene && hotspotSpot(id, x, y))
+            m.quad(x - 0.25f, y - 0.25f, x + 0.25f, y + 0.25f, 0.07f, paintMarker);
+    }
     return m;
 }
 

@@ -8,9 +8,9 @@
 
 #include "game.h"
 #include "hotspots.h"
+#include "models.h"
 #include "physics.h"
 #include "quietstream.h"
-#include "renderer.h"
 #include "scenes.h"
 #include "walkareas.h"
 
@@ -45,7 +45,7 @@ bool standAllowed(float x, float y) {
     return mapPnpoly(&cx, &cy) == 1;
 }
 
-int32_t hotspotAt(float x, float y) {
+int32_t hotspotNamedAt(float x, float y) {
     Wobbleri.parts[0].x = x;
     Wobbleri.parts[0].y = y;
     drawNameAndCheckObject();
@@ -56,7 +56,8 @@ std::vector<GridCell> cellsNaming(const WalkGrid &grid, const std::map<GridCell,
                                   int32_t id) {
     std::vector<GridCell> cells;
     for (const auto &entry : walk)
-        if (hotspotAt(grid.x(entry.first), grid.y(entry.first)) == id) cells.push_back(entry.first);
+        if (hotspotNamedAt(grid.x(entry.first), grid.y(entry.first)) == id)
+            cells.push_back(entry.first);
     return cells;
 }
 

@@ -50,7 +50,7 @@ bool standAllowed(float x, float y);
 
 // The hotspot the game names with the hero at (x, y), by its own first-within-reach rule (-1:
 // none); the hero is left standing there.
-int32_t hotspotAt(float x, float y);
+int32_t hotspotNamedAt(float x, float y);
 
 // The cells of a walk from which the game names hotspot id, in the walk's order.
 std::vector<GridCell> cellsNaming(const WalkGrid &grid, const std::map<GridCell, int> &walk,

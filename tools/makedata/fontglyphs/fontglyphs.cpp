@@ -157,7 +157,7 @@ void drawSet(std::vector<uint8_t> &picture, int setIndex) {
     int baseline = 0;
     fitSize(font.face, set, xSize, ySize, baseline);
     std::printf("fontglyphs: set %d from %s at %.3f x %.3f texels, baseline row %d\n", setIndex,
-                set.fontFile, xSize / 64.0, ySize / 64.0, baseline);
+                set.fontFile, double(xSize) / 64.0, double(ySize) / 64.0, baseline);
     for (int code = firstCode + 1; code <= lastPrintable; ++code) {
         const Bitmap glyph = renderGlyph(font.face, code, set.embolden, set.fontFile);
         const int g = fontcells::cellOf(setIndex, code);

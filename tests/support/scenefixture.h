@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "models.h"
 #include "objectloader.h"
 #include "renderer.h"
 

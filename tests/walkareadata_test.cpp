@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
-// walkareas_test.cpp -- the shipped walk areas let the story be played: every entry is allowed,
+// walkareadata_test.cpp -- the shipped walk areas let the story be played: every entry is allowed,
 // every hotspot can be reached from it, the box blocks the way, and the island takes the hero in
 // wherever the beach let him talk to the charterer
-#include "walkareas.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,11 +15,12 @@
 #include "actions.h"
 #include "game.h"
 #include "hotspots.h"
+#include "models.h"
 #include "physics.h"
 #include "polygonpoint.h"
-#include "renderer.h"
 #include "scenes.h"
 #include "testsupport.h"
+#include "walkareas.h"
 #include "walkgrid.h"
 
 namespace {
@@ -50,6 +49,7 @@ struct SceneCase {
     std::vector<int32_t> hotspots;  // ids, in the order the game tries them
 };
 
+// The entries are typed here on purpose, apart from the scene table: a moved one fails here.
 const std::vector<SceneCase> sceneCases = {
     {sceneHouse, "house", -3.0f, -3.0f, {0, 1}},
     {sceneBeach, "beach", -3.0f, 7.4f, {2, 3, 4}},
@@ -68,7 +68,7 @@ TEST_F(WalkAreas, EveryEntryIsAllowedAndReachesEveryHotspotOfItsScene) {
         const Walk reached = walkFrom(grid, {{0, 0}});
         std::set<int32_t> named;
         for (const auto &[cell, steps] : reached)
-            named.insert(hotspotAt(grid.x(cell), grid.y(cell)));
+            named.insert(hotspotNamedAt(grid.x(cell), grid.y(cell)));
         for (int32_t id : c.hotspots)
             EXPECT_TRUE(named.count(id))
                 << c.name << ": hotspot " << id << " cannot be reached from the entry ("
@@ -101,7 +101,7 @@ TEST_F(WalkAreas, TheHeroWalksAroundTheBoxNeverThroughIt) {
     std::set<int> sides;
     for (const auto &[cell, steps] : reached) {
         const float x = grid.x(cell), y = grid.y(cell);
-        if (hotspotAt(x, y) != 0) continue;
+        if (hotspotNamedAt(x, y) != 0) continue;
         const float dx = x - Box.parts[0].x, dy = y - Box.parts[0].y;
         sides.insert(std::fabs(dx) > std::fabs(dy) ? (dx > 0 ? 0 : 1) : (dy > 0 ? 2 : 3));
     }
@@ -129,7 +129,7 @@ TEST_F(WalkAreas, EverySpotForTalkingToTheCharterIsAllowedOnTheIslandAndLeadsToT
         }
         bool button = false;
         for (const auto &[cell, steps] : walk)
-            button = button || hotspotAt(grid.x(cell), grid.y(cell)) == 7;
+            button = button || hotspotNamedAt(grid.x(cell), grid.y(cell)) == 7;
         if (!button) cutOff += int(walk.count(spot));
         island.insert(walk.begin(), walk.end());
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// reach_test.cpp -- the reach table over the shipped data: for every story hotspot, the floor
+// reachbands_test.cpp -- the reach table over the shipped data: for every story hotspot, the floor
 // from which the panel names it (walked to from the scene's entry, as the probes allow) and
 // how deep that band is on the side the player comes from
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 #include "actions.h"
 #include "game.h"
 #include "hotspots.h"
+#include "models.h"
 #include "physics.h"
-#include "renderer.h"
 #include "scenes.h"
 #include "testsupport.h"
 #include "walkgrid.h"
@@ -56,7 +56,7 @@ Figures measure(const HotspotCase &h, const WalkGrid &grid, const Walk &walk) {
     std::set<GridCell> named;
     for (const auto &[c, steps] : walk)
         if (std::hypot(grid.x(c) - h.x, grid.y(c) - h.y) <= reach + 0.2f &&
-            hotspotAt(grid.x(c), grid.y(c)) == h.id)
+            hotspotNamedAt(grid.x(c), grid.y(c)) == h.id)
             named.insert(c);
     Figures f{float(named.size()) * gridStep * gridStep, 0.0f};
     const float approach = std::atan2(h.fromY, h.fromX);
@@ -80,6 +80,7 @@ TEST_F(Reach, EveryStoryHotspotIsNamedFromADeepWideBandOnItsApproach) {
     const float diagonal = std::sqrt(0.5f);
     // The approach: into the room for the box and the door, off the sand towards the houses
     // and the charterer, up to the counter, in from the hall to its door, up to the button.
+    // The positions are typed here on purpose, apart from the game's own table.
     const std::vector<HotspotCase> cases = {
         {0, "Box", sceneHouse, Box.parts[0].x, Box.parts[0].y, diagonal, diagonal},
         {1, "Door", sceneHouse, taloDoorX, taloDoorY, 0.0f, -1.0f},
@@ -93,6 +94,7 @@ TEST_F(Reach, EveryStoryHotspotIsNamedFromADeepWideBandOnItsApproach) {
         int32_t scene;
         float x, y;
     };
+    // The entries, typed on purpose apart from the scene table: a moved one fails here.
     const std::vector<Entry> entries = {
         {sceneHouse, -3.0f, -3.0f}, {sceneBeach, -3.0f, 7.4f}, {sceneBank, 5.7f, -4.7f}};
 
@@ -158,7 +160,7 @@ TEST_F(Reach, WhereTheHeroIsStoppedByAThingHeIsInItsReach) {
         endCaptureStdout();
         ASSERT_GT(stop, 0.0f) << a.label << ": the approach is refused from 8 units out";
         ASSERT_LT(stop, 7.99f) << a.label << ": nothing stops the hero on his way";
-        EXPECT_EQ(hotspotAt(a.x + stop * a.fromX, a.y + stop * a.fromY), a.id)
+        EXPECT_EQ(hotspotNamedAt(a.x + stop * a.fromX, a.y + stop * a.fromY), a.id)
             << a.label << " is not named where the hero stops, " << stop << " from it";
         EXPECT_LE(stop, reach - 2.0f) << a.label << ": the hero stops " << stop << " from it";
     }

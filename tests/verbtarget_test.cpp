@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// inreach_test.cpp -- a verb acts on what is in reach now: after a message, right after a scene
+// verbtarget_test.cpp -- a verb acts on what is in reach now: after a message, right after a scene
 // switch, and with the talk key held through the end of the voyage
 #include <GL/gl.h>
 #include <SDL/SDL.h>
@@ -15,6 +15,7 @@
 #include "hud.h"
 #include "input.h"
 #include "inventory.h"
+#include "models.h"
 #include "physics.h"
 #include "renderer.h"
 #include "scenefixture.h"
@@ -128,12 +129,13 @@ TEST_P(RightAfterASwitch, AVerbFindsNothingOfTheSceneLeft) {
     EXPECT_EQ(action, verbIdle);
 }
 
+// The doors' positions are typed here on purpose, apart from the game's hotspot table.
 INSTANTIATE_TEST_SUITE_P(
     Doors, RightAfterASwitch,
     testing::Values(Doorway{"HouseToBeach", sceneHouse, 1, -2.5f, 0.0f, sceneBeach},
                     Doorway{"BeachToBank", sceneBeach, 3, 4.22f, 2.34f, sceneBank},
                     Doorway{"BankToBeach", sceneBank, 6, 11.13f, -4.29f, sceneBeach}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &testInfo) { return std::string(testInfo.param.what); });
 
 // The talk key held at the charterer with the loan taken, repeating every
 // 30 ms through the end of the voyage and 2 s beyond, one pass of the main
@@ -183,6 +185,7 @@ TEST_F(Reach, TalkHeldThroughTheVoyageLandsOnTheIslandWithTheVerbsOpen) {
 
     // The panel is up: its verb labels are drawn in magenta.
     drawScene();
+    updateOverlay();
     drawHud();
     const Frame frame = Frame::read();
     long inked = 0;

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// startup.cpp -- the game's one start-up: its window, the game state and assets in it, and the
+// window opened again at a new size
+#include "startup.h"
+
+#include <cstdio>
+
+#include "game.h"
+#include "inventory.h"
+#include "renderer.h"
+#include "scenes.h"
+#include "sound.h"
+#include "speech.h"
+#include "walkareas.h"
+
+namespace {
+
+constexpr Uint32 startFlags =
+    SDL_OPENGL | SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RESIZABLE | SDL_HWPALETTE;
+
+// A held key acts again after the delay and then every interval, in ms: a held i toggles the
+// inventory at this pace, and a held verb fires again as soon as the verbs are idle.
+constexpr int keyRepeatDelay = 100;
+constexpr int keyRepeatInterval = 30;
+
+void setWindowIcon() {
+    // The icon is optional: without the file the window keeps the default.
+    SDL_Surface *icon = SDL_LoadBMP("data/wobbler.bmp");
+    if (!icon) {
+        SDL_ClearError();
+        return;
+    }
+    // Colour 0 is the picture's background: keyed out, the icon is round, not square.
+    SDL_SetColorKey(icon, SDL_SRCCOLORKEY, 0);
+    SDL_WM_SetIcon(icon, nullptr);
+    SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+Uint32 videoFlags = startFlags;
+
+bool openGameWindow(int width, int height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+        fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
+        return false;
+    }
+    const SDL_VideoInfo *videoInfo = SDL_GetVideoInfo();
+    if (!videoInfo) {
+        fprintf(stderr, "Video query failed: %s\n", SDL_GetError());
+        return false;
+    }
+
+    if (videoInfo->blit_hw) videoFlags |= SDL_HWACCEL;
+
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // SDL takes the icon only before the first mode set.
+    setWindowIcon();
+    surface = SDL_SetVideoMode(width, height, windowBpp, videoFlags);
+    if (!surface) {
+        fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
+        return false;
+    }
+    if (SDL_EnableKeyRepeat(keyRepeatDelay, keyRepeatInterval) < 0) {
+        fprintf(stderr, "Setting keyboard repeat failed: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_WM_SetCaption("Wobbler adventure", "");
+    return true;
+}
+
+int initGame() {
+    // The hero starts with the rubber sausage.
+    addInventoryItem(itemSausage);
+    loadWalkAreas();
+    return 1;
+}
+
+void startGame(int width, int height) {
+    initGame();
+    initGL();
+    resizeWindow(width, height);
+    clearTimers();
+    loadSounds();
+}
+
+SDL_Surface *resizeVideo(int width, int height) {
+    surface = SDL_SetVideoMode(width, height, windowBpp, videoFlags);
+    if (!surface) {
+        fprintf(stderr, "Could not get a surface after resize: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    // Some platforms hand out a new context even at the same depth.
+    if (!glResourcesAlive()) restoreGLResources();
+    resizeWindow(width, height);
+    return surface;
+}
+
+void restoreGLResources() {
+    rebuildGLResources();
+    // The fixed state starts with the house's grey; the game may be anywhere.
+    restoreSceneColour();
+}
+
+void resetStartup() {
+    videoFlags = startFlags;
+}

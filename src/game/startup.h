@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// startup.h -- the game's one start-up: its window, the game state and assets in it, and the
+// window opened again at a new size
+#pragma once
+
+#include <SDL/SDL.h>
+
+// Every mode set uses the depth of the first one: another depth makes SDL
+// replace the window and its GL context, and the textures and font go with it.
+constexpr int windowBpp = 32;
+// The flags of every mode set; openGameWindow adds hardware acceleration before
+// its first one where the display offers it.
+extern Uint32 videoFlags;
+
+// Brings up SDL's video if nothing has yet (the program brings up its audio with
+// it, first), opens the game's resizable OpenGL window at that size with its
+// icon, key repeat and caption, and keeps its surface in surface. Returns false
+// after saying why on standard error.
+bool openGameWindow(int width, int height);
+// Seeds the game state that needs no OpenGL: the first item and the walk-area
+// outlines. Returns 1.
+int initGame();
+// What start-up does once the window and the mixer are open, in its order: the
+// game state, the GL set-up with every asset, the perspective for the window,
+// the countdown slots and the sounds.
+void startGame(int width, int height);
+// A new window size: the mode set again at windowBpp with videoFlags, the GL
+// objects made again if the context went with the old one, then resizeWindow.
+// Returns the new surface (also kept in surface), or null after saying why.
+SDL_Surface *resizeVideo(int width, int height);
+// Rebuilds the GL state, the current scene's clear colour, textures and font
+// in a new context (models stay).
+void restoreGLResources();
+// The video flags back to those of the first mode set.
+void resetStartup();

@@ -1,0 +1,361 @@
+// SPDX-License-Identifier: MIT
+// redraw_test.cpp -- frames that draw only what changed are, pixel for pixel, the frames drawn
+// whole, over hundreds of frames of walking in every 3D scene; and every case that must draw the
+// whole window does
+#include "redraw.h"
+
+#include <GL/gl.h>
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "game.h"
+#include "hud.h"
+#include "inventory.h"
+#include "models.h"
+#include "renderer.h"
+#include "scenes.h"
+#include "speech.h"
+#include "startup.h"
+#include "testsupport.h"
+#include "walkareas.h"
+
+namespace {
+
+constexpr int width = 1024, height = 768;
+
+std::vector<unsigned char> readWindow() {
+    std::vector<unsigned char> rgb(size_t(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+uint64_t hashPixels(const std::vector<unsigned char> &rgb) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : rgb) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// One frame as drawGLScene draws it, read just before the swap.
+std::vector<unsigned char> drawFrame() {
+    drawScene();
+    updateOverlay();
+    drawHud();
+    std::vector<unsigned char> rgb = readWindow();
+    SDL_GL_SwapBuffers();
+    noteFramePresented();
+    return rgb;
+}
+
+// The shipped game in its start state, the intro already read.
+class Redraw : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(startShippedGame());
+        showText = 0;
+    }
+    void TearDown() override { freeGLResources(); }
+};
+
+// ---------------------------------------------------------------- the walk
+
+struct SceneWalk {
+    const char *name;
+    int32_t scene;
+    const float *xs, *ys;  // the scene's walk-area outline: the walk sweeps its bounds
+    size_t corners;
+};
+
+template <size_t N>
+SceneWalk walkOver(const char *name, int32_t scene, const std::array<float, N> &xs,
+                   const std::array<float, N> &ys) {
+    return {name, scene, xs.data(), ys.data(), N};
+}
+
+constexpr int framesPerScene = 150;  // 600 over the four scenes
+
+// Where the hero is on frame i: a Lissajous sweep over the outline's bounds and a little past
+// them (behind the counter, into the box), turning all the way round and waddling, standing
+// still now and then, and once jumping across the scene.
+void placeHero(const SceneWalk &walk, int i) {
+    float x0 = walk.xs[0], x1 = walk.xs[0], y0 = walk.ys[0], y1 = walk.ys[0];
+    for (size_t k = 1; k < walk.corners; ++k) {
+        x0 = std::min(x0, walk.xs[k]);
+        x1 = std::max(x1, walk.xs[k]);
+        y0 = std::min(y0, walk.ys[k]);
+        y1 = std::max(y1, walk.ys[k]);
+    }
+    // Still for three frames in every twenty.
+    const int moving = i - (i / 20) * 3 - std::max(0, i % 20 - 16);
+    const double t = moving / double(framesPerScene);
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    const double hx = (x1 - x0) / 2 * 1.1, hy = (y1 - y0) / 2 * 1.1;
+    ModelPart *hero = heroPart();
+    // The outlines hold the hero's place mirrored through the origin.
+    hero->x = -float(cx + hx * std::sin(2 * M_PI * 3 * t));
+    hero->y = -float(cy + hy * std::sin(2 * M_PI * 2 * t + 0.7));
+    if (i == framesPerScene / 2) hero->x = -float(cx - hx);  // a jump
+    hero->rotZ = float(std::fmod(moving * 7.0, 360.0));
+    hero->rotY = float(12.0 * std::sin(moving * 0.9));
+    // The overlay changes too: inventory mode and the selection.
+    inventoryMode = (i / 25) % 2;
+    selectedItem = (i / 10) % std::max(1, int(itemCount));
+}
+
+void enterScene(int32_t scene) {
+    switchMap(scene <= sceneBank ? scene : sceneBeach);
+    map = scene;
+    showText = scene == sceneIsland ? 1 : 0;
+}
+
+struct WalkRun {
+    std::vector<uint64_t> hashes;
+    int partial = 0;            // frames that drew only a region
+    long long drawnPixels = 0;  // pixels of the scene those frames drew
+    std::vector<unsigned char> kept;
+};
+
+WalkRun walkThrough(const SceneWalk &walk, bool whole, int keepFrame = -1) {
+    WalkRun run;
+    enterScene(walk.scene);
+    placeHero(walk, 0);
+    // The same GL state at the start of either walk: a whole frame of the scene.
+    forceFullFrame();
+    drawFrame();
+    for (int i = 0; i < framesPerScene; ++i) {
+        placeHero(walk, i);
+        if (whole) forceFullFrame();
+        std::vector<unsigned char> rgb = drawFrame();
+        run.hashes.push_back(hashPixels(rgb));
+        if (lastFullFrameReason() == FullFrameReason::none) {
+            ++run.partial;
+            run.drawnPixels += (long long)lastRedrawBox().w * lastRedrawBox().h;
+        }
+        if (i == keepFrame) run.kept = std::move(rgb);
+    }
+    return run;
+}
+
+TEST_F(Redraw, WalkingFramesAreTheWholeFramesPixelForPixel) {
+    ASSERT_NE(queryDrawTarget().framebuffer, 0)
+        << "this display offers no framebuffer object to keep frames in";
+    for (int32_t item : {itemWand, itemHat, itemCar, itemWC}) addInventoryItem(item);
+    const SceneWalk walks[] = {
+        walkOver("house", sceneHouse, taloXCrd, taloYCrd),
+        walkOver("beach", sceneBeach, beachXCrd, beachYCrd),
+        walkOver("bank", sceneBank, bankXCrd, bankYCrd),
+        walkOver("island", sceneIsland, landXCrd, landYCrd),
+    };
+    for (const SceneWalk &walk : walks) {
+        SCOPED_TRACE(walk.name);
+        const WalkRun drawn = walkThrough(walk, false);
+        const WalkRun whole = walkThrough(walk, true);
+        ASSERT_EQ(drawn.hashes.size(), whole.hashes.size());
+        int first = -1, differing = 0;
+        for (size_t i = 0; i < drawn.hashes.size(); ++i)
+            if (drawn.hashes[i] != whole.hashes[i]) {
+                if (first < 0) first = int(i);
+                ++differing;
+            }
+        if (first >= 0) {
+            // Walk both again to the first frame that differs and count its pixels.
+            const WalkRun a = walkThrough(walk, false, first), b = walkThrough(walk, true, first);
+            long pixels = 0;
+            for (size_t p = 0; p + 2 < a.kept.size(); p += 3)
+                if (a.kept[p] != b.kept[p] || a.kept[p + 1] != b.kept[p + 1] ||
+                    a.kept[p + 2] != b.kept[p + 2])
+                    ++pixels;
+            ADD_FAILURE() << differing << " of " << framesPerScene
+                          << " frames differ from the whole frame; the first, frame " << first
+                          << ", by " << pixels << " pixels";
+        }
+        // The walk drew regions, not the whole window every time, and small ones.
+        EXPECT_GT(drawn.partial, framesPerScene * 9 / 10);
+        EXPECT_LT(drawn.drawnPixels, (long long)drawn.partial * width * height / 3);
+        EXPECT_EQ(whole.partial, 0);
+    }
+}
+
+// The walk in the house passes through the box and on both sides of it.
+TEST_F(Redraw, TheHouseWalkCrossesTheBox) {
+    const SceneWalk house = walkOver("house", sceneHouse, taloXCrd, taloYCrd);
+    const ModelPart *box = placementOf(Box);
+    ASSERT_NE(box, nullptr);
+    int near = 0, nearer = 0, farther = 0;
+    for (int i = 0; i < framesPerScene; ++i) {
+        placeHero(house, i);
+        const ModelPart *hero = heroPart();
+        const double dx = hero->x - box->x, dy = hero->y - box->y;
+        if (std::hypot(dx, dy) < 2.0) ++near;
+        if (std::fabs(dx) < 2.0 && dy < -2.0) ++nearer;
+        if (std::fabs(dx) < 2.0 && dy > 2.0) ++farther;
+    }
+    EXPECT_GT(near, 0);
+    EXPECT_GT(nearer, 0);
+    EXPECT_GT(farther, 0);
+}
+
+// ---------------------------------------------------------------- when the whole frame is drawn
+
+DrawTarget fakeTarget{7, 0, SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, false};
+DrawTarget fake() {
+    return fakeTarget;
+}
+
+// A frame in the house with the hero standing, after one that showed him there.
+void settle() {
+    switchMap(sceneHouse);
+    drawFrame();
+    drawFrame();
+}
+
+struct FullFrameCase {
+    const char *what;
+    void (*change)();
+    FullFrameReason reason;
+};
+
+const FullFrameCase fullFrameCases[] = {
+    {"asked for", [] { forceFullFrame(); }, FullFrameReason::asked},
+    {"a resize, even to the same size", [] { resizeWindow(width, height); },
+     FullFrameReason::asked},
+    {"a new GL context", [] { restoreGLResources(); }, FullFrameReason::asked},
+    {"another scene", [] { switchMap(sceneBank); }, FullFrameReason::viewChanged},
+    {"another clear colour", [] { glClearColor(0.1f, 0.2f, 0.3f, 1.0f); },
+     FullFrameReason::viewChanged},
+    {"another window size behind the game's back",
+     [] {
+         sceneScissor[3] -= 1;
+         aspectRatio *= 1.01f;
+     },
+     FullFrameReason::viewChanged},
+    {"another framebuffer object", [] { fakeTarget.framebuffer = 8; },
+     FullFrameReason::viewChanged},
+    {"the window lost the focus", [] { fakeTarget.appState = SDL_APPACTIVE; },
+     FullFrameReason::viewChanged},
+    {"the window was minimised", [] { fakeTarget.appState = 0; }, FullFrameReason::viewChanged},
+    {"full screen", [] { fakeTarget.fullScreen = true; }, FullFrameReason::viewChanged},
+    {"the window's own buffer, of unknown age",
+     [] {
+         fakeTarget = {0, 0, fakeTarget.appState, false};
+     },
+     FullFrameReason::viewChanged},
+    {"the hero's placement is not a number", [] { heroPart()->x = NAN; },
+     FullFrameReason::heroUnknown},
+    {"the hero's far behind the camera", [] { heroPart()->y = -1000.0f; },
+     FullFrameReason::heroUnknown},
+};
+
+TEST_F(Redraw, EveryChangeTheRegionCannotSeeDrawsTheWholeFrame) {
+    queryDrawTarget = fake;
+    for (const FullFrameCase &c : fullFrameCases) {
+        SCOPED_TRACE(c.what);
+        fakeTarget = {7, 0, SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, false};
+        restoreSceneColour();
+        resizeWindow(width, height);
+        settle();
+        ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
+        ASSERT_EQ(lastRedrawBox().w * lastRedrawBox().h, 0) << "standing still draws no scene";
+        c.change();
+        drawFrame();
+        EXPECT_EQ(lastFullFrameReason(), c.reason);
+        EXPECT_EQ(lastRedrawBox().w, sceneScissor[2]);
+        EXPECT_EQ(lastRedrawBox().h, sceneScissor[3]);
+        if (ModelPart *hero = heroPart()) hero->x = hero->y = -3.0f;
+    }
+}
+
+TEST_F(Redraw, TheFirstFrameIsWhole) {
+    // The start-up's resize asked for it already; a game with no frames kept draws whole too.
+    drawFrame();
+    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::asked);
+    drawFrame();
+    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::none);
+    resetRedraw();
+    drawFrame();
+    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::firstFrame);
+}
+
+// The window's own back buffer: only its age says which frame it holds.
+TEST_F(Redraw, TheWindowBufferIsRedrawnFromTheFrameItsAgeNames) {
+    queryDrawTarget = fake;
+    fakeTarget = {0, 1, SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, false};
+    settle();
+    ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
+
+    // Three places; the buffer then holds the frame two swaps old, the first of them.
+    std::vector<PixelBox> boxes;
+    for (float x : {-3.0f, -6.0f, -9.0f}) {
+        heroPart()->x = x;
+        PixelBox box;
+        ASSERT_TRUE(heroScreenBox(box));
+        boxes.push_back(box);
+        if (x == -9.0f) fakeTarget.bufferAge = 2;
+        drawFrame();
+    }
+    ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
+    const PixelBox r = lastRedrawBox();
+    const auto inside = [&](const PixelBox &b) {
+        return b.x >= r.x && b.y >= r.y && b.x + b.w <= r.x + r.w && b.y + b.h <= r.y + r.h;
+    };
+    EXPECT_TRUE(inside(boxes[0]));
+    EXPECT_TRUE(inside(boxes[2]));
+    // The middle place lies between them: the union of the two is the smallest box it can be.
+    EXPECT_EQ(r.x, std::min(boxes[0].x, boxes[2].x));
+    EXPECT_EQ(r.x + r.w, std::max(boxes[0].x + boxes[0].w, boxes[2].x + boxes[2].w));
+
+    // Older than the frames kept, unknown, or drawn again without a swap: the whole frame.
+    fakeTarget.bufferAge = 5;
+    drawFrame();
+    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::bufferTooOld);
+    fakeTarget.bufferAge = 0;
+    drawFrame();
+    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::bufferUnknown);
+    fakeTarget.bufferAge = 1;
+    drawFrame();
+    drawScene();
+    updateOverlay();
+    drawHud();
+    drawFrame();
+    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::bufferUnknown);
+}
+
+// Where the hero moves, the region holds where he was and where he is, and no more of the
+// window than the two boxes.
+TEST_F(Redraw, TheRegionIsTheHerosOldAndNewBoxes) {
+    settle();
+    PixelBox before, after;
+    ASSERT_TRUE(heroScreenBox(before));
+    heroPart()->x += 1.5f;
+    heroPart()->rotZ += 30.0f;
+    ASSERT_TRUE(heroScreenBox(after));
+    drawFrame();
+    ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
+    const PixelBox r = lastRedrawBox();
+    EXPECT_EQ(r.x, std::min(before.x, after.x));
+    EXPECT_EQ(r.y, std::min(before.y, after.y));
+    EXPECT_EQ(r.x + r.w, std::max(before.x + before.w, after.x + after.w));
+    EXPECT_EQ(r.y + r.h, std::max(before.y + before.h, after.y + after.h));
+    EXPECT_LT(r.w * r.h, width * height / 4);
+}
+
+// Story scenes without models take their steps every frame, drawn or not.
+TEST_F(Redraw, TheEndingAsksForItsTextEveryFrame) {
+    switchMap(sceneBeach);
+    map = sceneEnding;
+    showText = 1;
+    drawFrame();
+    drawFrame();
+    ASSERT_LE(speechTimer, 0) << "the ending shows no text";
+    timer[-speechTimer] = 5;
+    drawFrame();
+    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::none);
+    EXPECT_GT(timer[-speechTimer], 5) << "the ending's text was not asked for again";
+}
+
+}  // namespace
