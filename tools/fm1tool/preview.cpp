@@ -12,10 +12,10 @@
 #include <iterator>
 
 #include "fm1tool.h"
-#include "loadtga.h"
 #include "objectdrawer.h"
 #include "picture.h"
 #include "renderer.h"
+#include "startup.h"
 
 namespace {
 
@@ -24,58 +24,6 @@ namespace {
 constexpr int previewSize = 512;
 constexpr double fieldOfView = 40.0;
 constexpr double viewFrom[3] = {0.5, -1.0, 0.6};
-
-// The window and its GL context, the way the game's tools open theirs.
-bool openPreviewWindow(int width, int height) {
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        fprintf(stderr, "openPreviewWindow: SDL_Init failed: %s\n", SDL_GetError());
-        return false;
-    }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    if (!SDL_SetVideoMode(width, height, 32, SDL_OPENGL)) {
-        fprintf(stderr, "openPreviewWindow: SDL_SetVideoMode failed: %s\n", SDL_GetError());
-        SDL_Quit();
-        return false;
-    }
-    return true;
-}
-
-// The fixed state the game's renderer sets before it draws any model.
-void useGameLights() {
-    glClearColor(fLowLight[0], fLowLight[1], fLowLight[2], fLowLight[3]);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, fNoLight);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, fLowLight);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, fBrightLight);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, fBrightLight);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    glMateriali(GL_FRONT, GL_SHININESS, 128);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-}
-
-// Uploads the texture as the game uploads its own; false when it cannot be read.
-bool useTexture(const std::string &path, GLuint &name) {
-    GLint width = 0, height = 0, components = 0;
-    GLenum format = 0;
-    unsigned char *pixels = gltLoadTGA(path.c_str(), &width, &height, &components, &format);
-    if (!pixels) return false;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, components, width, height, format, GL_UNSIGNED_BYTE, pixels);
-    free(pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glEnable(GL_TEXTURE_2D);
-    return true;
-}
 
 void fitCamera(const Model &model) {
     double low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
@@ -129,12 +77,17 @@ int previewModel(const std::string &in, const std::string &out, bool textured,
     std::string texturePath = texture;
     if (textured && texturePath.empty())
         texturePath = std::filesystem::path(in).replace_extension(".tga").string();
-    if (!openPreviewWindow(previewSize, previewSize)) return 1;
+    if (!openGameWindow(previewSize, previewSize)) return 1;
     Model model = loadModelQuietly(in, textured);
-    useGameLights();
+    setFixedState();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     GLuint name = 0;
     int status = 0;
-    if (textured && !useTexture(texturePath, name)) {
+    if (textured) {
+        glGenTextures(1, &name);
+        glEnable(GL_TEXTURE_2D);
+    }
+    if (textured && !uploadTextureFile(name, texturePath.c_str(), "previewModel")) {
         fprintf(stderr, "previewModel: %s: cannot read the texture (a TGA of 8, 24 or 32 bits)\n",
                 texturePath.c_str());
         status = 1;
