@@ -337,8 +337,8 @@ TEST_P(ObjRoundTrip, KeepsTrianglesCornersNormalsAndColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ObjRoundTrip, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &info) {
-                             return info.param ? "Textured" : "Untextured";
+                         [](const testing::TestParamInfo<bool> &instance) {
+                             return instance.param ? "Textured" : "Untextured";
                          });
 
 // Where the source has no normal, or one of the wrong length, the model gets a unit normal
@@ -365,13 +365,16 @@ TEST(Fm1ToolImport, MakesUnitNormalsWhereMissingAndTriangulatesPolygons) {
             EXPECT_TRUE(same(corner.vertex, corners[t][c])) << t << " " << c;
             EXPECT_TRUE(same(corner.normal, normals[t])) << t << " " << c;
         }
-    // No usemtl: the triangles keep whatever colour the game has current.
-    EXPECT_EQ(model.parts[0].triangles[0].material, noMaterial);
+    // No usemtl: the first triangle opens with a light grey material line, so the model's colour
+    // does not depend on what the game drew before it.
+    ASSERT_EQ(model.parts[0].triangles[0].material, 0);
+    EXPECT_TRUE(same(model.parts[0].materials[0].ambientDiffuse, V4{0.8f, 0.8f, 0.8f, 1.0f}));
+    EXPECT_EQ(model.parts[0].triangles[1].material, noMaterial);
     freeObject(model);
     // And the checker sees that the last one winds against its normal.
     run = fm1tool("check flat.fm1", dir.path(""));
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("flat.fm1:15: warning: the corners wind clockwise"),
+    EXPECT_NE(run.output.find("flat.fm1:16: warning: the corners wind clockwise"),
               std::string::npos)
         << run.output;
 }
@@ -472,7 +475,7 @@ GltfScene makeGltfScene() {
             cube.normals.push_back(n);
             cube.texCoords.push_back({float(c & 1), float(c >> 1) * 0.5f});
         }
-        for (uint16_t i : {0, 1, 2, 0, 2, 3}) cube.indices.push_back(uint16_t(base + i));
+        for (int i : {0, 1, 2, 0, 2, 3}) cube.indices.push_back(uint16_t(base + i));
     }
     cube.colour = {0.9f, 0.3f, 0.1f, 1.0f};
     GltfPrimitive wedge;
@@ -607,8 +610,8 @@ std::vector<unsigned char> readFrame() {
 // The source drawn the way a glTF viewer draws it: every node's placement applied by GL on
 // top of its parent's, a mirroring placement turning the front side over, flat normals where
 // the file has none.
-void drawSource(const GltfScene &scene, int index) {
-    const GltfNode &node = scene.nodes[size_t(index)];
+void drawSource(const GltfScene &scene, int nodeIndex) {
+    const GltfNode &node = scene.nodes[size_t(nodeIndex)];
     glPushMatrix();
     glTranslatef(node.translation[0], node.translation[1], node.translation[2]);
     const auto &q = node.rotation;
@@ -651,7 +654,8 @@ TEST(Fm1ToolImport, AGltfSceneDrawsInTheGameLikeTheSource) {
     ScratchDir dir;
     const GltfScene scene = makeGltfScene();
     writeGltf(dir, "scene", scene);
-    ToolRun run = fm1tool("import scene.gltf scene.fm1", dir.path(""));
+    // Drawn in the source's own axes: --z-up keeps glTF's +Y where it is.
+    ToolRun run = fm1tool("import scene.gltf scene.fm1 --z-up", dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
 
     std::string damage;
@@ -698,7 +702,7 @@ TEST(Fm1ToolImport, AGltfSceneDrawsInTheGameLikeTheSource) {
     EXPECT_LT(different, drawn / 200) << different << " of " << drawn << " pixels differ";
 
     // Textured, the cube's coordinates arrive with t counted from the bottom, as GL counts it.
-    run = fm1tool("import scene.gltf textured.fm1 --textured", dir.path(""));
+    run = fm1tool("import scene.gltf textured.fm1 --textured --z-up", dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("corners had no texture coordinates"), std::string::npos)
         << "the wedge has none: " << run.output;
@@ -709,8 +713,8 @@ TEST(Fm1ToolImport, AGltfSceneDrawsInTheGameLikeTheSource) {
     for (int t = 0; t < model.parts[0].triangleCount; ++t)
         for (int c = 0; c < 3; ++c) {
             const uint16_t index = cube.indices[size_t(3 * t + c)];
-            const V2 want{cube.texCoords[index][0], 1.0f - cube.texCoords[index][1]};
-            EXPECT_TRUE(same(model.parts[0].triangles[t].corners[c].texCoord, want))
+            const V2 flipped{cube.texCoords[index][0], 1.0f - cube.texCoords[index][1]};
+            EXPECT_TRUE(same(model.parts[0].triangles[t].corners[c].texCoord, flipped))
                 << t << " " << c;
         }
     freeObject(model);
@@ -855,8 +859,8 @@ TEST_P(Fm1ToolCheck, NamesTheLineAndWhatIsWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenFiles, Fm1ToolCheck, testing::ValuesIn(brokenFiles),
-                         [](const testing::TestParamInfo<BrokenFile> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<BrokenFile> &instance) {
+                             return std::string(instance.param.name);
                          });
 
 TEST(Fm1ToolCheckSummary, ACleanModelGetsItsCountsAndBounds) {
@@ -913,6 +917,24 @@ const Refusal refusals[] = {
     {"UnknownOption", "a.txt", "", "check a.fm1 --smooth", 2, "usage: fm1tool", ""},
 };
 
+// A texture that starts as a JPEG but breaks off: libjpeg's own words say what is wrong.
+TEST(Fm1ToolTexture, ADamagedJpegIsRefusedWithLibjpegsReasonAndNoModelIsLeft) {
+    ScratchDir dir;
+    dir.write("cube.obj",
+              "mtllib cube.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+              "usemtl skin\nf 1/1 2/2 3/3\n");
+    dir.write("cube.mtl", "newmtl skin\nKd 1 1 1\nmap_Kd skin.jpg\n");
+    dir.write("skin.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JFIF", 10));
+    const ToolRun run = fm1tool("import cube.obj cube.fm1 --textured", dir.path(""));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("importModel: cube.obj: texture skin.jpg: skin.jpg: not a JPEG "
+                              "libjpeg reads: "),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(dir.path("cube.fm1")));
+    EXPECT_FALSE(fs::exists(dir.path("cube.tga")));
+}
+
 class Fm1ToolRefuses : public testing::TestWithParam<Refusal> {};
 
 TEST_P(Fm1ToolRefuses, SaysWhyAndWritesNothing) {
@@ -928,8 +950,8 @@ TEST_P(Fm1ToolRefuses, SaysWhyAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fm1ToolRefuses, testing::ValuesIn(refusals),
-                         [](const testing::TestParamInfo<Refusal> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Refusal> &instance) {
+                             return std::string(instance.param.name);
                          });
 
 // --- the scene check ---------------------------------------------------------------------------

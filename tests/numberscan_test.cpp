@@ -153,4 +153,24 @@ TEST(ScanFloats, AgreesWithSscanfOnRandomLines) {
     }
 }
 
+// Long decimals take the fast path too, and one that falls exactly halfway between two
+// floats, or a hair either side, must round as sscanf rounds it. Floats from 2^20 to 2^25 are
+// 1/8 to 2 apart, so their midpoints have few digits.
+TEST(ScanFloats, DecimalsAtAndBesideTheMidpointsBetweenFloatsRoundAsSscanfDoes) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> magnitude(1048576.0f, 33554432.0f);
+    const char *const formats[] = {"%.4f", "%.1f", "%.6f", "%.12g", "%.15g"};
+    for (int k = 0; k < 20000; ++k) {
+        const float below = magnitude(random);
+        const double midpoint = (double(below) + double(std::nextafter(below, INFINITY))) / 2;
+        for (double offset : {0.0, 1e-6, -1e-6, 1e-4, -1e-4}) {
+            char number[64];
+            snprintf(number, sizeof number, formats[size_t(k) % 5], midpoint + offset);
+            const std::string line = std::string(number) + " -" + number + " 1";
+            expectSame(line, 3);
+        }
+        if (HasFailure()) return;
+    }
+}
+
 }  // namespace

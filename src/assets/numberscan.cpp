@@ -4,16 +4,19 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr int maxCount = 8;
 
-// Powers of ten that a float holds exactly (5^10 < 2^24).
-constexpr float exactPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-constexpr int maxFractionDigits = 10;
-// The largest whole mantissa a float holds exactly.
-constexpr uint32_t exactMantissa = 1u << 24;
+// Powers of ten that a double holds exactly (5^22 < 2^53).
+constexpr double exactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Any mantissa of this many digits is an exact double (10^15 < 2^53), and its fraction
+// digits are fewer than the powers above.
+constexpr int maxDigits = 15;
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -23,30 +26,40 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// One number of the plain form [sign] digits [. digits] followed by white space or the end.
-// Both operands of the division are exact floats, so the one rounding IEEE division makes
-// gives the correctly rounded value, which is what sscanf (through strtof) gives too.
+// The correctly rounded float of mantissa / 10^fraction, or false where one double division
+// cannot tell. Both operands are exact doubles, so the division's one rounding gives the
+// double nearest the decimal. Rounding that double to float gives the float nearest the
+// decimal too, unless the double landed exactly halfway between two floats: rounding keeps
+// order, so any other double lies on the same side of every midpoint as the decimal itself.
+bool nearestFloat(uint64_t mantissa, int fraction, float &value) {
+    const double quotient = double(mantissa) / exactPowers[fraction];
+    uint64_t bits;
+    std::memcpy(&bits, &quotient, sizeof bits);
+    // A normal double that becomes a normal float drops its low 29 mantissa bits.
+    constexpr uint64_t dropped = (uint64_t(1) << 29) - 1, halfway = uint64_t(1) << 28;
+    if (mantissa != 0 && (bits & dropped) == halfway) return false;
+    value = float(quotient);
+    return true;
+}
+
+// One number of the plain form [sign] digits [. digits] followed by white space or the end,
+// read as strtof (and so sscanf) reads it: the float nearest the decimal.
 bool plainNumber(const char *&p, float &value) {
     const char *s = p;
     bool negative = false;
     if (*s == '+' || *s == '-') negative = *s++ == '-';
-    uint32_t mantissa = 0;
+    // Fifteen digits stay below 2^53; longer numbers may wrap here, and are left to sscanf.
+    uint64_t mantissa = 0;
     int digits = 0, fraction = 0;
-    for (; isDigit(*s); ++s, ++digits) {
-        if (mantissa >= exactMantissa) return false;
-        mantissa = mantissa * 10 + uint32_t(*s - '0');
-    }
-    if (*s == '.') {
-        for (++s; isDigit(*s); ++s, ++digits, ++fraction) {
-            if (mantissa >= exactMantissa || fraction >= maxFractionDigits) return false;
-            mantissa = mantissa * 10 + uint32_t(*s - '0');
-        }
-    }
-    if (digits == 0 || mantissa > exactMantissa) return false;
+    for (; isDigit(*s); ++s, ++digits) mantissa = mantissa * 10 + uint64_t(*s - '0');
+    if (*s == '.')
+        for (++s; isDigit(*s); ++s, ++digits, ++fraction)
+            mantissa = mantissa * 10 + uint64_t(*s - '0');
+    if (digits == 0 || digits > maxDigits) return false;
     // An exponent, a second point, a sign or a letter right after the digits: leave it to sscanf.
     if (*s != '\0' && !isSpace(*s)) return false;
-    float v = float(mantissa);
-    if (fraction > 0) v /= exactPowers[fraction];
+    float v;
+    if (!nearestFloat(mantissa, fraction, v)) return false;
     value = negative ? -v : v;
     p = s;
     return true;
@@ -69,6 +82,14 @@ int scanWithSscanf(const char *text, int count, float *out) {
 }
 
 }  // namespace
+
+bool scanPlainFloat(const char *&text, float &value) {
+    const char *p = text;
+    while (isSpace(*p)) ++p;
+    if (!plainNumber(p, value)) return false;
+    text = p;
+    return true;
+}
 
 int scanFloats(const char *text, int count, float *out) {
     if (count < 1 || count > maxCount) return 0;

@@ -7,3 +7,7 @@
 // return value (the number of conversions, or EOF when the text ends before the first one).
 // Plain decimals take a fast path; anything else goes to sscanf itself.
 int scanFloats(const char *text, int count, float *out);
+// Reads one number after any white space as strtof reads it, where that number is a plain
+// decimal followed by white space or the end, and leaves text after it; false, with text
+// left alone, for anything else.
+bool scanPlainFloat(const char *&text, float &value);

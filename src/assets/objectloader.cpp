@@ -15,12 +15,6 @@
 
 namespace {
 
-// Every line is read with this limit, terminating zero included.
-constexpr int lineBufferSize = 255;
-// The longest line a model file may hold, not counting its line end.
-constexpr size_t maxLineLength = 253;
-// A part count is held in eight bits.
-constexpr long maxParts = 255;
 // Triangle arrays grow in steps of at least this many records, so a count
 // that promises more than the file holds costs no more than what is there.
 constexpr int32_t firstTriangleBlock = 64;
@@ -30,7 +24,7 @@ struct Reader {
     FILE *file;
     const char *fileName;
     int lineNumber;
-    char line[lineBufferSize];
+    char line[fm1LineBufferSize];
 };
 
 void reportDamage(Reader &reader, const char *why) {
@@ -42,13 +36,17 @@ void reportDamage(Reader &reader, const char *why) {
 // first zero, says where the line stops: a NUL byte in a short line would
 // otherwise look like a buffer that filled up. fgets leaves the bytes after
 // its terminating zero alone, so in a buffer filled with line ends first the
-// last zero is the terminator, whatever the line holds.
+// last zero is the terminator, whatever the line holds. A line that ends within the buffer
+// ends at its first line end, which fgets follows with its zero; in a line that does not,
+// the first line end is one of the fill's, which follows a zero or another line end.
 size_t readLineBytes(FILE *file, char *buffer, size_t size) {
     memset(buffer, '\n', size);
     if (!fgets(buffer, int(size), file)) {
         buffer[0] = '\0';
         return 0;
     }
+    const char *lineEnd = static_cast<const char *>(memchr(buffer, '\n', size - 1));
+    if (lineEnd && lineEnd[1] == '\0') return size_t(lineEnd - buffer) + 1;
     size_t count = size - 1;
     while (buffer[count] != '\0') --count;
     return count;
@@ -59,7 +57,7 @@ size_t readLineBytes(FILE *file, char *buffer, size_t size) {
 // so such a line reads as the text before it.
 bool readLine(Reader &reader) {
     ++reader.lineNumber;
-    size_t length = readLineBytes(reader.file, reader.line, lineBufferSize);
+    size_t length = readLineBytes(reader.file, reader.line, fm1LineBufferSize);
     if (length == 0) {
         reportDamage(reader, "the file ends early");
         return false;
@@ -77,7 +75,7 @@ bool readLine(Reader &reader) {
         }
     }
     if (length > 0 && reader.line[length - 1] == '\r') reader.line[--length] = '\0';
-    if (length > maxLineLength) {
+    if (length > fm1MaxLineLength) {
         reportDamage(reader, "the line is longer than 253 characters");
         return false;
     }
@@ -207,7 +205,7 @@ Model loadObject(const char *fileName, uint8_t textured) {
         fprintf(stderr, "loadObject: %s: cannot open the file\n", reader.fileName);
     } else {
         long partCount = 0;
-        if (readCount(reader, maxParts, "part count", &partCount) && partCount > 0) {
+        if (readCount(reader, fm1MaxParts, "part count", &partCount) && partCount > 0) {
             // calloc leaves every placement at zero.
             model.parts = static_cast<ModelPart *>(calloc(size_t(partCount), sizeof(ModelPart)));
             if (!model.parts) reportDamage(reader, "not enough memory for the parts");

@@ -5,10 +5,7 @@
 #include <array>
 #include <cstdint>
 
-// Material slot value of a triangle that keeps whatever material is current.
-constexpr uint8_t noMaterial = 255;
-// Material lines one part can hold.
-constexpr int maxMaterials = 128;
+#include "fm1format.h"
 
 struct ModelCorner {
     std::array<float, 3> vertex;    // position in model units

@@ -46,8 +46,21 @@ void fitSceneScissor(int width, int height) {
     sceneScissor = {0, hidden, width, height - hidden};
 }
 
-// Culling, depth, lighting, colour material and texturing: the state that
-// lives in the context and never changes during play.
+void loadTextures() {
+    glEnable(GL_TEXTURE_2D);
+    glGenTextures(textureCount, textureObjects.data());
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    for (int slot = 0; slot < textureCount; ++slot)
+        uploadTextureFile(textureObjects[slot], szTextureFiles[slot], "initGL");
+}
+
+void deleteTextures() {
+    if (textureObjects[0] != 0) glDeleteTextures(textureCount, textureObjects.data());
+    textureObjects.fill(0);
+}
+
+}  // namespace
+
 void setFixedState() {
     glClearColor(fLowLight[0], fLowLight[1], fLowLight[2], fLowLight[3]);
 
@@ -72,17 +85,14 @@ void setFixedState() {
     glMateriali(GL_FRONT, GL_SHININESS, 128);
 }
 
-// One texture slot: the image with every mipmap level, filtered linearly
-// and clamped at the edges. A file that gives no pixels leaves the texture
-// without an image and the set-up goes on.
-void uploadTexture(int slot) {
-    const char *fileName = szTextureFiles[slot];
-    glBindTexture(GL_TEXTURE_2D, textureObjects[slot]);
+bool uploadTextureFile(GLuint name, const char *fileName, const char *caller) {
+    glBindTexture(GL_TEXTURE_2D, name);
 
     GLint width = 0, height = 0, components = 0;
     GLenum format = 0;
     unsigned char *pixels = gltLoadTGA(fileName, &width, &height, &components, &format);
-    if (pixels) {
+    const bool loaded = pixels != nullptr;
+    if (loaded) {
         // The loader's rows are tightly packed; GL would otherwise pad every
         // row to 4 bytes and read past the end of an image whose row size is
         // not a multiple of 4 (24-bit or 8-bit pictures of odd widths).
@@ -93,32 +103,19 @@ void uploadTexture(int slot) {
                                          GL_UNSIGNED_BYTE, pixels);
         glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
         if (failed)
-            fprintf(stderr, "initGL: %s: %s\n", fileName,
+            fprintf(stderr, "%s: %s: %s\n", caller, fileName,
                     reinterpret_cast<const char *>(gluErrorString(failed)));
         free(pixels);
     } else {
-        fprintf(stderr, "initGL: cannot load texture %s\n", fileName);
+        fprintf(stderr, "%s: cannot load texture %s\n", caller, fileName);
     }
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return loaded;
 }
-
-void loadTextures() {
-    glEnable(GL_TEXTURE_2D);
-    glGenTextures(textureCount, textureObjects.data());
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    for (int slot = 0; slot < textureCount; ++slot) uploadTexture(slot);
-}
-
-void deleteTextures() {
-    if (textureObjects[0] != 0) glDeleteTextures(textureCount, textureObjects.data());
-    textureObjects.fill(0);
-}
-
-}  // namespace
 
 int initGL() {
     setFixedState();

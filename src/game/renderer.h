@@ -32,6 +32,13 @@ extern std::array<GLint, 4> sceneScissor;
 // they held before is unknown. It only ever grows.
 extern unsigned buffersReplaced;
 
+// Culling, depth, lighting and colour material: the state that lives in the context and
+// never changes during play (the clear colour is the house's grey).
+void setFixedState();
+// Uploads a TGA file into a texture name as every texture of the game is: all mipmap levels,
+// filtered linearly, clamped at the edges. False when the file gives no pixels (said on
+// standard error under the caller's name); the texture then has no image.
+bool uploadTextureFile(GLuint name, const char *fileName, const char *caller);
 // Fixed GL state, the textures, the font and the models. Returns 1.
 int initGL();
 // Viewport and perspective for a window size. Returns 1.

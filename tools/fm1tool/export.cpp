@@ -18,7 +18,7 @@ MaterialKey keyOf(const ModelMaterial &m) {
 
 std::string numbers(const float *values, int count) {
     std::string text;
-    for (int k = 0; k < count; ++k) text += " " + formatFloat(values[k]);
+    for (int k = 0; k < count; ++k) text += " " + fm1Number(values[k]);
     return text;
 }
 
@@ -69,13 +69,18 @@ int exportModel(const std::string &in, const std::string &out, bool textured, bo
     std::string mtl = "# materials of " + in + "\n";
     Pool<3> positions, normals;
     Pool<2> texCoords;
-    std::string faces;
+    // Faces before the first material keep the colour that happens to be current in the game;
+    // they go before mtllib, where a reader gives them its default material, since after it
+    // assimp gives them the library's last material.
+    std::string leading, faces;
     size_t triangles = 0;
     int specularAlphas = 0;
     for (size_t p = 0; p < model.parts.size(); ++p) {
         const ToolPart &part = model.parts[p];
-        faces += "o part" + std::to_string(p) + "\n";
+        (names.empty() ? leading : faces) += "o part" + std::to_string(p) + "\n";
         for (const ModelTriangle &triangle : part.triangles) {
+            std::string &target =
+                names.empty() && triangle.material == noMaterial ? leading : faces;
             if (triangle.material != noMaterial) {
                 const ModelMaterial &m = part.materials[triangle.material];
                 auto found = names.find(keyOf(m));
@@ -86,14 +91,14 @@ int exportModel(const std::string &in, const std::string &out, bool textured, bo
                     mtl += "Ka" + numbers(m.ambientDiffuse.data(), 3) + "\n";
                     mtl += "Kd" + numbers(m.ambientDiffuse.data(), 3) + "\n";
                     mtl += "Ks" + numbers(m.specular.data(), 3) + "\n";
-                    mtl += "d " + formatFloat(m.ambientDiffuse[3]) + "\n";
+                    mtl += "d " + fm1Number(m.ambientDiffuse[3]) + "\n";
                     mtl += "illum 2\n";
                     if (!texture.empty()) mtl += "map_Kd " + texture + "\n";
                     if (m.specular[3] != 1.0f) ++specularAlphas;
                 }
-                faces += "usemtl " + found->second + "\n";
+                target += "usemtl " + found->second + "\n";
             }
-            faces += "f";
+            target += "f";
             for (ModelCorner corner : triangle.corners) {
                 if (yUp) {
                     // The game's +Z up becomes +Y up: (x, y, z) becomes (x, z, -y).
@@ -103,21 +108,22 @@ int exportModel(const std::string &in, const std::string &out, bool textured, bo
                 const size_t v = positions.add("v", corner.vertex);
                 const size_t n = normals.add("vn", corner.normal);
                 if (model.textured)
-                    faces += " " + std::to_string(v) + "/" +
-                             std::to_string(texCoords.add("vt", corner.texCoord)) + "/" +
-                             std::to_string(n);
+                    target += " " + std::to_string(v) + "/" +
+                              std::to_string(texCoords.add("vt", corner.texCoord)) + "/" +
+                              std::to_string(n);
                 else
-                    faces += " " + std::to_string(v) + "//" + std::to_string(n);
+                    target += " " + std::to_string(v) + "//" + std::to_string(n);
             }
-            faces += "\n";
+            target += "\n";
             ++triangles;
         }
     }
 
     std::ofstream obj(objPath, std::ios::binary);
     obj << "# " << in << ": " << model.parts.size() << " parts, " << triangles << " triangles\n"
-        << "mtllib " << mtlPath.filename().string() << "\n"
-        << positions.lines << normals.lines << texCoords.lines << faces;
+        << positions.lines << normals.lines << texCoords.lines << leading << "mtllib "
+        << mtlPath.filename().string() << "\n"
+        << faces;
     obj.close();
     std::ofstream mtlFile(mtlPath, std::ios::binary);
     mtlFile << mtl;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr size_t maxPartCount = 255;
-
 bool readWholeFile(const std::string &path, std::string &text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -23,9 +21,11 @@ bool readWholeFile(const std::string &path, std::string &text) {
     return !in.bad();
 }
 
+}  // namespace
+
 // The game's loader says "DEBUG" on standard output after every model; the tool's own
 // output stays clean of it.
-Model loadQuietly(const std::string &path, bool textured) {
+Model loadModelQuietly(const std::string &path, bool textured) {
     fflush(stdout);
     const int saved = dup(STDOUT_FILENO);
     const int null = open("/dev/null", O_WRONLY);
@@ -42,26 +42,6 @@ Model loadQuietly(const std::string &path, bool textured) {
     return model;
 }
 
-void appendNumbers(std::string &line, const float *values, int count) {
-    for (int k = 0; k < count; ++k) {
-        if (k > 0) line += ' ';
-        line += formatFloat(values[k]);
-    }
-    line += '\n';
-}
-
-}  // namespace
-
-std::string formatFloat(float value) {
-    if (value == 0.0f) return "0";  // no "-0"
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        snprintf(text, sizeof text, "%.*g", digits, double(value));
-        if (std::strtof(text, nullptr) == value) break;
-    }
-    return text;
-}
-
 bool readFm1(const std::string &path, bool textured, ToolModel &model) {
     std::string text;
     if (!readWholeFile(path, text)) {
@@ -74,7 +54,7 @@ bool readFm1(const std::string &path, bool textured, ToolModel &model) {
                 path.c_str());
         return false;
     }
-    Model loaded = loadQuietly(path, textured);
+    Model loaded = loadModelQuietly(path, textured);
     model = ToolModel{};
     model.textured = textured;
     for (int p = 0; p < loaded.partCount; ++p) {
@@ -95,48 +75,23 @@ bool readFm1(const std::string &path, bool textured, ToolModel &model) {
 }
 
 bool writeFm1(const std::string &path, const ToolModel &model) {
-    if (model.parts.size() > maxPartCount) {
-        fprintf(stderr, "writeFm1: %s: %zu parts, a model holds at most 255\n", path.c_str(),
-                model.parts.size());
+    std::string text, why;
+    if (!fm1Text(model.parts, model.textured, text, why)) {
+        fprintf(stderr, "writeFm1: %s: %s\n", path.c_str(), why.c_str());
         return false;
     }
-    std::string text = std::to_string(model.parts.size()) + "\n";
-    for (size_t p = 0; p < model.parts.size(); ++p) {
-        const ToolPart &part = model.parts[p];
-        if (part.materials.size() > size_t(maxMaterials)) {
-            fprintf(stderr, "writeFm1: %s: part %zu has %zu material lines, at most 128\n",
-                    path.c_str(), p, part.materials.size());
-            return false;
-        }
-        text += std::to_string(part.triangles.size()) + "\n";
-        size_t nextMaterial = 0;  // material lines fill the part's slots in file order
-        for (const ModelTriangle &triangle : part.triangles) {
-            if (triangle.material != noMaterial) {
-                if (triangle.material != nextMaterial++ ||
-                    triangle.material >= part.materials.size()) {
-                    fprintf(stderr, "writeFm1: %s: part %zu names material %d out of order\n",
-                            path.c_str(), p, triangle.material);
-                    return false;
-                }
-                const ModelMaterial &m = part.materials.at(triangle.material);
-                text += "m ";
-                std::array<float, 8> values;
-                std::copy(m.ambientDiffuse.begin(), m.ambientDiffuse.end(), values.begin());
-                std::copy(m.specular.begin(), m.specular.end(), values.begin() + 4);
-                appendNumbers(text, values.data(), 8);
-            }
-            for (const ModelCorner &corner : triangle.corners) {
-                appendNumbers(text, corner.normal.data(), 3);
-                appendNumbers(text, corner.vertex.data(), 3);
-                if (model.textured) appendNumbers(text, corner.texCoord.data(), 2);
-            }
-        }
+    std::string report;
+    if (checkFm1Text(path, text, model.textured, &report).errors > 0) {
+        fprintf(stderr, "%swriteFm1: %s not written: the checker finds errors in it\n",
+                report.c_str(), path.c_str());
+        return false;
     }
     std::ofstream out(path, std::ios::binary);
-    out << text;
+    out.write(text.data(), std::streamsize(text.size()));
     out.close();
     if (!out) {
         fprintf(stderr, "writeFm1: %s: cannot write the file\n", path.c_str());
+        std::remove(path.c_str());
         return false;
     }
     return true;

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
-// import.cpp -- turns an OBJ or glTF 2.0 scene, read by assimp, into a .fm1 model
+// import.cpp -- turns an OBJ or glTF scene, read by assimp, into a .fm1 model with its texture
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <algorithm>
 #include <assimp/Importer.hpp>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 
 #include "fm1tool.h"
+#include "texture.h"
 
 namespace {
 
@@ -18,13 +22,27 @@ namespace {
 constexpr unsigned importSteps = aiProcess_Triangulate | aiProcess_ValidateDataStructure;
 
 // Where the source gives no colour: light grey, without the highlight glTF's default lacks too.
+// Every triangle gets a material line, so no colour depends on what was drawn before.
 constexpr ModelMaterial defaultMaterial{{{0.8f, 0.8f, 0.8f, 1.0f}}, {{0.0f, 0.0f, 0.0f, 1.0f}}};
 
+// The triangles of one mesh under one node, in the game's axes.
+struct Piece {
+    std::string where;  // names the node and the mesh, for messages
+    size_t node;        // pieces of one node share a part unless merged
+    unsigned material;  // the scene's material index
+    std::vector<ModelTriangle> triangles;
+    std::vector<ModelMaterial> colours;  // one per triangle, from vertex colours; or none
+};
+
 struct ImportNotes {
-    size_t skippedFaces = 0;      // points and lines: the format has only triangles
-    size_t generatedNormals = 0;  // corners whose normal was missing or zero
-    size_t missingTexCoords = 0;  // corners of a textured import without coordinates
-    size_t splitParts = 0;        // parts cut in two at the material-line limit
+    size_t skippedFaces = 0;       // points and lines: the format has only triangles
+    size_t generatedNormals = 0;   // corners whose normal was missing or zero
+    size_t missingTexCoords = 0;   // corners of a textured import without coordinates
+    size_t splitParts = 0;         // parts cut in two at the material-line limit
+    size_t colouredTriangles = 0;  // coloured from their corners' vertex colours
+    size_t movedIntoTile = 0;      // triangles whose coordinates were moved into [0, 1]
+    std::map<std::string, size_t> spanningTiles;  // per mesh: triangles across tiles
+    std::vector<std::string> defaultColoured;     // meshes that had no material
 };
 
 ModelMaterial materialOf(const aiMaterial *source) {
@@ -43,17 +61,21 @@ ModelMaterial materialOf(const aiMaterial *source) {
     return m;
 }
 
+bool isSourceDefault(const aiMaterial *source) {
+    return source->GetName() == aiString(AI_DEFAULT_MATERIAL_NAME);
+}
+
 bool sameMaterial(const ModelMaterial &a, const ModelMaterial &b) {
     return a.ambientDiffuse == b.ambientDiffuse && a.specular == b.specular;
 }
 
 std::array<float, 3> faceNormal(const ModelTriangle &t) {
     const auto &a = t.corners[0].vertex, &b = t.corners[1].vertex, &c = t.corners[2].vertex;
-    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+    const double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
     double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
     const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(length > 0)) return {0.0f, 0.0f, 1.0f};
+    if (!(length > 0) || !std::isfinite(length)) return {0.0f, 0.0f, 1.0f};
     return {float(n[0] / length), float(n[1] / length), float(n[2] / length)};
 }
 
@@ -66,150 +88,234 @@ bool normalise(std::array<float, 3> &n) {
     return true;
 }
 
-// The parts under construction: one per node that holds meshes, cut where a part would need
-// more material lines than the format holds.
-struct PartBuilder {
-    ToolModel &model;
-    ImportNotes &notes;
-    bool open = false;
-    bool haveCurrent = false;
-    ModelMaterial current{};
+template <size_t N>
+bool finite(const std::array<float, N> &values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
 
-    void startPart() {
-        model.parts.emplace_back();
-        open = true;
-        haveCurrent = false;
-    }
-    bool anyMaterial = false;  // set once the model has its first material line
-
-    // sourceDefault: the source named no material (an OBJ before its first usemtl); such
-    // triangles keep the colour the game has current, as a viewer gives them its own.
-    void addTriangle(ModelTriangle triangle, const ModelMaterial &material, bool sourceDefault) {
-        if (!open) startPart();
-        ToolPart *part = &model.parts.back();
-        if (sourceDefault && !anyMaterial) {
-            triangle.material = noMaterial;
-        } else if (!haveCurrent || !sameMaterial(current, material)) {
-            if (part->materials.size() == size_t(maxMaterials)) {
-                ++notes.splitParts;
-                startPart();
-                part = &model.parts.back();
-            }
-            triangle.material = uint8_t(part->materials.size());
-            part->materials.push_back(material);
-            current = material;
-            haveCurrent = true;
-            anyMaterial = true;
-        } else {
-            triangle.material = noMaterial;
+// A triangle whose coordinates lie within one tile of a repeating texture is moved into
+// [0, 1], where the game's clamped edges draw it the same; one across tiles cannot be.
+bool moveIntoTile(ModelTriangle &triangle, bool &moved) {
+    moved = false;
+    for (int axis = 0; axis < 2; ++axis) {
+        float low = INFINITY, high = -INFINITY;
+        for (const ModelCorner &c : triangle.corners) {
+            low = std::min(low, c.texCoord[size_t(axis)]);
+            high = std::max(high, c.texCoord[size_t(axis)]);
         }
-        part->triangles.push_back(triangle);
+        if (low >= 0.0f && high <= 1.0f) continue;
+        const float tile = std::floor(low);
+        if (high - tile > 1.0f) return false;
+        for (ModelCorner &c : triangle.corners) c.texCoord[size_t(axis)] -= tile;
+        moved = true;
+    }
+    return true;
+}
+
+std::string quotedName(const aiString &name) {
+    return "\"" + std::string(name.C_Str()) + "\"";
+}
+
+struct SceneReader {
+    const aiScene *scene;
+    const std::string &in;
+    bool textured;
+    ImportNotes &notes;
+    std::vector<Piece> pieces;
+    size_t nodes = 0;
+
+    // False, with the line said, when the mesh holds a number that is not finite.
+    bool addMesh(const aiMesh *mesh, const aiMatrix4x4 &place, const std::string &where,
+                 size_t node) {
+        Piece piece{where, node, mesh->mMaterialIndex, {}, {}};
+        piece.triangles.reserve(mesh->mNumFaces);
+        const aiMaterial *material = scene->mMaterials[mesh->mMaterialIndex];
+        const ModelMaterial base = materialOf(material);
+        const bool sourceDefault = isSourceDefault(material);
+        const bool coloured = mesh->HasVertexColors(0);
+        // Normals turn with the inverse transpose; a mirroring placement turns the winding over.
+        aiMatrix3x3 normalTurn(place);
+        const bool mirrored = normalTurn.Determinant() < 0;
+        normalTurn.Inverse().Transpose();
+        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+            const aiFace &face = mesh->mFaces[f];
+            if (face.mNumIndices != 3) {
+                ++notes.skippedFaces;
+                continue;
+            }
+            ModelTriangle triangle{};
+            triangle.material = noMaterial;
+            std::array<float, 4> colour{0.0f, 0.0f, 0.0f, 0.0f};
+            bool missingNormal = false;
+            for (size_t c = 0; c < 3; ++c) {
+                const unsigned index = face.mIndices[mirrored ? (3 - c) % 3 : c];
+                ModelCorner &corner = triangle.corners[c];
+                const aiVector3D v = place * mesh->mVertices[index];
+                corner.vertex = {v.x, v.y, v.z};
+                if (mesh->mNormals) {
+                    const aiVector3D n = normalTurn * mesh->mNormals[index];
+                    corner.normal = {n.x, n.y, n.z};
+                }
+                if (!mesh->mNormals || !normalise(corner.normal)) missingNormal = true;
+                if (textured) {
+                    if (mesh->HasTextureCoords(0)) {
+                        const aiVector3D &uv = mesh->mTextureCoords[0][index];
+                        corner.texCoord = {uv.x, uv.y};
+                    } else {
+                        ++notes.missingTexCoords;
+                    }
+                }
+                if (coloured) {
+                    const aiColor4D &vc = mesh->mColors[0][index];
+                    const float rgba[4] = {vc.r, vc.g, vc.b, vc.a};
+                    for (size_t k = 0; k < 4; ++k) colour[k] += rgba[k] / 3.0f;
+                }
+                if (!finite(corner.vertex) || !finite(corner.texCoord) || !finite(colour)) {
+                    fprintf(stderr,
+                            "importModel: %s: %s: corner %zu of face %u is %g %g %g, not finite "
+                            "numbers; nothing written\n",
+                            in.c_str(), where.c_str(), c + 1, f, double(corner.vertex[0]),
+                            double(corner.vertex[1]), double(corner.vertex[2]));
+                    return false;
+                }
+            }
+            if (missingNormal) {
+                const std::array<float, 3> n = faceNormal(triangle);
+                for (ModelCorner &corner : triangle.corners) {
+                    if (!mesh->mNormals || !normalise(corner.normal)) {
+                        corner.normal = n;
+                        ++notes.generatedNormals;
+                    }
+                }
+            }
+            if (textured) {
+                bool moved = false;
+                if (!moveIntoTile(triangle, moved)) ++notes.spanningTiles[where];
+                if (moved) ++notes.movedIntoTile;
+            }
+            if (coloured) {
+                // glTF multiplies the base colour by the vertex colour; a source without a
+                // material of its own takes the vertex colour as it is.
+                ModelMaterial m =
+                    sourceDefault ? ModelMaterial{{{1, 1, 1, 1}}, base.specular} : base;
+                for (size_t k = 0; k < 4; ++k)
+                    m.ambientDiffuse[k] = std::clamp(m.ambientDiffuse[k] * colour[k], 0.0f, 1.0f);
+                piece.colours.push_back(m);
+                ++notes.colouredTriangles;
+            }
+            piece.triangles.push_back(triangle);
+        }
+        if (sourceDefault && !coloured && !piece.triangles.empty())
+            notes.defaultColoured.push_back(where);
+        if (!piece.triangles.empty()) pieces.push_back(std::move(piece));
+        return true;
+    }
+
+    bool addNode(const aiNode *node, const aiMatrix4x4 &parent) {
+        const aiMatrix4x4 place = parent * node->mTransformation;
+        const size_t index = nodes++;
+        for (unsigned k = 0; k < node->mNumMeshes; ++k) {
+            const aiMesh *mesh = scene->mMeshes[node->mMeshes[k]];
+            const std::string where =
+                "node " + quotedName(node->mName) + ", mesh " + quotedName(mesh->mName);
+            if (!addMesh(mesh, place, where, index)) return false;
+        }
+        for (unsigned k = 0; k < node->mNumChildren; ++k)
+            if (!addNode(node->mChildren[k], place)) return false;
+        return true;
     }
 };
 
-void addMesh(const aiMesh *mesh, const aiMatrix4x4 &place, const ModelMaterial &material,
-             bool sourceDefault, bool textured, PartBuilder &builder) {
-    // Normals turn with the inverse transpose; a mirroring placement turns the winding over.
-    aiMatrix3x3 normalTurn(place);
-    const bool mirrored = normalTurn.Determinant() < 0;
-    normalTurn.Inverse().Transpose();
-    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-        const aiFace &face = mesh->mFaces[f];
-        if (face.mNumIndices != 3) {
-            ++builder.notes.skippedFaces;
+// Gathers pieces into parts: every node with meshes a part of its own, or as merged. A part
+// takes a material line wherever its colour changes, and is cut in two where it would need
+// more than the format holds.
+void buildParts(const std::vector<Piece> &pieces, const std::vector<ModelMaterial> &materials,
+                MergeMode merge, ToolModel &model, ImportNotes &notes) {
+    std::vector<std::vector<const Piece *>> groups;
+    std::map<size_t, size_t> groupOf;  // node or material to group
+    for (const Piece &piece : pieces) {
+        size_t key = 0;
+        if (merge == MergeMode::none) key = piece.node;
+        if (merge == MergeMode::perMaterial) key = piece.material;
+        auto found = groupOf.find(key);
+        if (found == groupOf.end()) {
+            found = groupOf.emplace(key, groups.size()).first;
+            groups.emplace_back();
+        }
+        groups[found->second].push_back(&piece);
+    }
+    for (const auto &group : groups) {
+        model.parts.emplace_back();
+        bool haveCurrent = false;
+        ModelMaterial current{};
+        for (const Piece *piece : group)
+            for (size_t t = 0; t < piece->triangles.size(); ++t) {
+                const ModelMaterial &m =
+                    piece->colours.empty() ? materials[piece->material] : piece->colours[t];
+                ToolPart *part = &model.parts.back();
+                ModelTriangle triangle = piece->triangles[t];
+                if (!haveCurrent || !sameMaterial(current, m)) {
+                    if (part->materials.size() == size_t(maxMaterials)) {
+                        ++notes.splitParts;
+                        model.parts.emplace_back();
+                        part = &model.parts.back();
+                    }
+                    triangle.material = uint8_t(part->materials.size());
+                    part->materials.push_back(m);
+                    current = m;
+                    haveCurrent = true;
+                }
+                part->triangles.push_back(triangle);
+            }
+    }
+}
+
+bool isGltf(const std::string &path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char &c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".gltf" || extension == ".glb";
+}
+
+// The diffuse texture of the first material in use that has one becomes the model's .tga;
+// the game binds one texture per model, so the others are named and left.
+bool importTexture(const aiScene *scene, const std::string &in, const std::string &out,
+                   const std::vector<Piece> &pieces) {
+    std::vector<std::string> used;
+    for (const Piece &piece : pieces) {
+        const aiMaterial *material = scene->mMaterials[piece.material];
+        aiString path;
+        if (material->GetTexture(aiTextureType_DIFFUSE, 0, &path) != AI_SUCCESS &&
+            material->GetTexture(aiTextureType_BASE_COLOR, 0, &path) != AI_SUCCESS)
             continue;
-        }
-        ModelTriangle triangle{};
-        bool missingNormal = false;
-        for (int c = 0; c < 3; ++c) {
-            const unsigned index = face.mIndices[mirrored ? (3 - c) % 3 : c];
-            ModelCorner &corner = triangle.corners[c];
-            const aiVector3D v = place * mesh->mVertices[index];
-            corner.vertex = {v.x, v.y, v.z};
-            if (mesh->mNormals) {
-                const aiVector3D n = normalTurn * mesh->mNormals[index];
-                corner.normal = {n.x, n.y, n.z};
-            }
-            if (!mesh->mNormals || !normalise(corner.normal)) missingNormal = true;
-            if (textured) {
-                if (mesh->HasTextureCoords(0)) {
-                    const aiVector3D &uv = mesh->mTextureCoords[0][index];
-                    corner.texCoord = {uv.x, uv.y};
-                } else {
-                    ++builder.notes.missingTexCoords;
-                }
-            }
-        }
-        if (missingNormal) {
-            const std::array<float, 3> n = faceNormal(triangle);
-            for (ModelCorner &corner : triangle.corners) {
-                if (!mesh->mNormals || !normalise(corner.normal)) {
-                    corner.normal = n;
-                    ++builder.notes.generatedNormals;
-                }
-            }
-        }
-        builder.addTriangle(triangle, material, sourceDefault);
+        if (std::find(used.begin(), used.end(), path.C_Str()) == used.end())
+            used.push_back(path.C_Str());
     }
+    if (used.empty()) {
+        printf("  no material in use names a texture: no .tga written\n");
+        return true;
+    }
+    std::filesystem::path tga(out);
+    tga.replace_extension(".tga");
+    std::string why;
+    if (!writeTextureTga(scene, in, used[0], tga.string(), why)) {
+        fprintf(stderr, "importModel: %s: texture %s: %s\n", in.c_str(), used[0].c_str(),
+                why.c_str());
+        return false;
+    }
+    printf("  texture %s written to %s\n", used[0].c_str(), tga.c_str());
+    if (used.size() > 1) {
+        printf(
+            "  WARNING: the parts use %zu textures; the game binds one per model, so only %s "
+            "shows. Left out:",
+            used.size(), used[0].c_str());
+        for (size_t k = 1; k < used.size(); ++k) printf(" %s", used[k].c_str());
+        printf("\n");
+    }
+    return true;
 }
 
-void addNode(const aiScene *scene, const aiNode *node, const aiMatrix4x4 &parent, bool textured,
-             const std::vector<ModelMaterial> &materials, const std::vector<bool> &sourceDefaults,
-             PartBuilder &builder) {
-    const aiMatrix4x4 place = parent * node->mTransformation;
-    if (node->mNumMeshes > 0) {
-        builder.open = false;  // every node with meshes starts a part of its own
-        for (unsigned k = 0; k < node->mNumMeshes; ++k) {
-            const aiMesh *mesh = scene->mMeshes[node->mMeshes[k]];
-            addMesh(mesh, place, materials.at(mesh->mMaterialIndex),
-                    sourceDefaults.at(mesh->mMaterialIndex), textured, builder);
-        }
-    }
-    for (unsigned k = 0; k < node->mNumChildren; ++k)
-        addNode(scene, node->mChildren[k], place, textured, materials, sourceDefaults, builder);
-}
-
-}  // namespace
-
-int importModel(const std::string &in, const std::string &out, bool textured, bool yUp) {
-    Assimp::Importer importer;
-    const aiScene *scene = importer.ReadFile(in, importSteps);
-    if (!scene || !scene->mRootNode) {
-        fprintf(stderr, "importModel: %s: %s\n", in.c_str(), importer.GetErrorString());
-        return 1;
-    }
-    std::vector<ModelMaterial> materials;
-    std::vector<bool> sourceDefaults;
-    for (unsigned k = 0; k < scene->mNumMaterials; ++k) {
-        materials.push_back(materialOf(scene->mMaterials[k]));
-        sourceDefaults.push_back(scene->mMaterials[k]->GetName() ==
-                                 aiString(AI_DEFAULT_MATERIAL_NAME));
-    }
-    if (materials.empty()) {
-        materials.push_back(defaultMaterial);
-        sourceDefaults.push_back(true);
-    }
-
-    ToolModel model;
-    model.textured = textured;
-    ImportNotes notes;
-    PartBuilder builder{model, notes};
-    // A quarter turn about X stands a +Y-up source upright: (x, y, z) becomes (x, -z, y).
-    // Written out, so that no rounding of a cosine leaves dust where a coordinate was 0.
-    const aiMatrix4x4 upright =
-        yUp ? aiMatrix4x4(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1) : aiMatrix4x4();
-    addNode(scene, scene->mRootNode, upright, textured, materials, sourceDefaults, builder);
-    // Parts whose meshes held no triangles have nothing to draw.
-    std::vector<ToolPart> kept;
-    for (ToolPart &part : model.parts)
-        if (!part.triangles.empty()) kept.push_back(std::move(part));
-    model.parts = std::move(kept);
-    if (model.parts.empty()) {
-        fprintf(stderr, "importModel: %s holds no triangles\n", in.c_str());
-        return 1;
-    }
-    if (!writeFm1(out, model)) return 1;
-
+void printNotes(const std::string &out, const ToolModel &model, const ImportNotes &notes,
+                bool textured) {
     size_t triangles = 0, materialLines = 0;
     for (const ToolPart &part : model.parts) {
         triangles += part.triangles.size();
@@ -227,7 +333,77 @@ int importModel(const std::string &in, const std::string &out, bool textured, bo
         printf("  %zu corners had no texture coordinates: they got (0, 0)\n",
                notes.missingTexCoords);
     if (notes.splitParts)
-        printf("  %zu parts cut in two: a part holds at most 128 material lines\n",
-               notes.splitParts);
+        printf("  %zu parts cut in two: a part holds at most %d material lines\n", notes.splitParts,
+               maxMaterials);
+    if (notes.colouredTriangles)
+        printf("  %zu triangles coloured from their vertex colours, averaged per triangle\n",
+               notes.colouredTriangles);
+    for (const std::string &where : notes.defaultColoured)
+        printf("  %s has no material: it gets light grey\n", where.c_str());
+    if (notes.movedIntoTile)
+        printf("  %zu triangles had their texture coordinates moved into [0, 1] by whole tiles\n",
+               notes.movedIntoTile);
+    for (const auto &[where, count] : notes.spanningTiles)
+        printf(
+            "  WARNING: %s: %zu triangles span more than one tile of the texture; the game "
+            "clamps the texture at its edges, so they draw stretched\n",
+            where.c_str(), count);
+}
+
+}  // namespace
+
+int importModel(const std::string &in, const std::string &out, const ImportOptions &options) {
+    Assimp::Importer importer;
+    const aiScene *scene = importer.ReadFile(in, importSteps);
+    if (!scene || !scene->mRootNode) {
+        // A file of points or lines fails assimp's validation; say what it lacks instead.
+        const std::string error = importer.GetErrorString();
+        const aiScene *plain = importer.ReadFile(in, aiProcess_Triangulate);
+        bool anyTriangle = false;
+        for (unsigned m = 0; plain && m < plain->mNumMeshes; ++m)
+            anyTriangle =
+                anyTriangle || (plain->mMeshes[m]->mPrimitiveTypes & aiPrimitiveType_TRIANGLE);
+        if (plain && !anyTriangle)
+            fprintf(stderr, "importModel: %s holds no triangles\n", in.c_str());
+        else
+            fprintf(stderr, "importModel: %s: %s\n", in.c_str(), error.c_str());
+        return 1;
+    }
+    std::vector<ModelMaterial> materials;
+    for (unsigned k = 0; k < scene->mNumMaterials; ++k)
+        materials.push_back(isSourceDefault(scene->mMaterials[k])
+                                ? defaultMaterial
+                                : materialOf(scene->mMaterials[k]));
+
+    const bool yUp = options.up == UpAxis::y || (options.up == UpAxis::byFormat && isGltf(in));
+    // A quarter turn about X stands a +Y-up source upright: (x, y, z) becomes (x, -z, y).
+    // Written out, so that no rounding of a cosine leaves dust where a coordinate was 0.
+    const aiMatrix4x4 upright =
+        yUp ? aiMatrix4x4(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1) : aiMatrix4x4();
+    ImportNotes notes;
+    SceneReader reader{scene, in, options.textured, notes, {}};
+    if (!reader.addNode(scene->mRootNode, upright)) return 1;
+    if (reader.pieces.empty()) {
+        fprintf(stderr, "importModel: %s holds no triangles\n", in.c_str());
+        return 1;
+    }
+    ToolModel model;
+    model.textured = options.textured;
+    buildParts(reader.pieces, materials, options.merge, model, notes);
+    if (model.parts.size() > size_t(fm1MaxParts)) {
+        fprintf(stderr,
+                "importModel: %s: %zu parts, a model holds at most %ld: --merge makes one part, "
+                "--merge=material one per material (only part 0 moves in the game)\n",
+                in.c_str(), model.parts.size(), fm1MaxParts);
+        return 1;
+    }
+    placeModel(model, options.steps);
+    if (!writeFm1(out, model)) return 1;
+    printNotes(out, model, notes, options.textured);
+    if (yUp) printf("  turned from +Y up to the game's +Z up%s\n", isGltf(in) ? " (glTF)" : "");
+    if (options.textured && !importTexture(scene, in, out, reader.pieces)) {
+        std::remove(out.c_str());
+        return 1;
+    }
     return 0;
 }

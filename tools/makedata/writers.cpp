@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "fm1writer.h"
+
 namespace {
 
 [[noreturn]] void fail(const char *writer, const std::string &path, const std::string &why) {
@@ -246,11 +248,8 @@ std::string fm1Text(const Mesh &mesh) {
     std::stable_sort(tris.begin(), tris.end(), [](const MeshTriangle &a, const MeshTriangle &b) {
         return a.material < b.material;
     });
-    if (mesh.materials.size() > 128) {
-        std::fprintf(stderr, "fm1Text: %zu materials, a part holds 128\n", mesh.materials.size());
-        std::exit(1);
-    }
-    // Numbers are written rounded; a sliver that rounding flattens or turns over is left out.
+    // Numbers are written rounded to four decimals; a sliver that rounding flattens or turns
+    // over is left out.
     auto rounded = [](float v) { return std::strtof(number(v).c_str(), nullptr); };
     auto survives = [&](const MeshTriangle &tri) {
         Vec3 p[3], n{0, 0, 0};
@@ -264,24 +263,39 @@ std::string fm1Text(const Mesh &mesh) {
     tris.erase(std::remove_if(tris.begin(), tris.end(),
                               [&](const MeshTriangle &t) { return !survives(t); }),
                tris.end());
-    std::string out = "1\n" + std::to_string(tris.size()) + "\n";
+    // The rounded values go to the model writer, whose shortest text for each is the
+    // four-decimal one.
+    Fm1Part part;
     int current = -1;
     for (const MeshTriangle &tri : tris) {
+        ModelTriangle out{};
+        out.material = noMaterial;
         if (tri.material != current) {
-            const Material &m = mesh.materials[size_t(tri.material)];
-            out += "m";
-            for (float v : m.diffuse) out += " " + number(v);
-            for (float v : m.specular) out += " " + number(v);
-            out += "\n";
+            const Material &m = mesh.materials.at(size_t(tri.material));
+            ModelMaterial material{};
+            for (size_t k = 0; k < 4; ++k) {
+                material.ambientDiffuse[k] = rounded(m.diffuse[k]);
+                material.specular[k] = rounded(m.specular[k]);
+            }
+            out.material =
+                static_cast<uint8_t>(std::min<size_t>(part.materials.size(), noMaterial));
+            part.materials.push_back(material);
             current = tri.material;
         }
-        for (const MeshVertex &v : tri.v) {
-            out += number(v.n.x) + " " + number(v.n.y) + " " + number(v.n.z) + "\n";
-            out += number(v.p.x) + " " + number(v.p.y) + " " + number(v.p.z) + "\n";
-            if (mesh.textured) out += number(v.s) + " " + number(v.t) + "\n";
+        for (size_t k = 0; k < 3; ++k) {
+            const MeshVertex &v = tri.v[k];
+            out.corners[k].normal = {rounded(v.n.x), rounded(v.n.y), rounded(v.n.z)};
+            out.corners[k].vertex = {rounded(v.p.x), rounded(v.p.y), rounded(v.p.z)};
+            out.corners[k].texCoord = {rounded(v.s), rounded(v.t)};
         }
+        part.triangles.push_back(out);
     }
-    return out;
+    std::string text, why;
+    if (!fm1Text({part}, mesh.textured, text, why)) {
+        std::fprintf(stderr, "fm1Text: %s\n", why.c_str());
+        std::exit(1);
+    }
+    return text;
 }
 
 void writeModel(const std::string &path, const Mesh &mesh) {

@@ -1,0 +1,406 @@
+// SPDX-License-Identifier: MIT
+// fm1tool_models_test.cpp -- fm1tool on Debian's assimp sample models, made by none of us:
+// every OBJ and glTF 2 file imports or says why, previews match a reference drawn straight
+// from assimp's scene, and import, export and import again keep the model
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <assimp/Importer.hpp>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "objectloader.h"
+#include "picture.h"
+#include "testsupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path models = "/usr/share/assimp/models";
+
+struct ToolRun {
+    int status;  // -1: killed by a signal
+    std::string output;
+};
+
+ToolRun run(const std::string &command) {
+    ToolRun result{-1, {}};
+    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string fm1tool(const std::string &arguments) {
+    return std::string("timeout 300 '") + WOBBLER_FM1TOOL + "' " + arguments;
+}
+
+std::string quote(const fs::path &p) {
+    return "'" + p.string() + "'";
+}
+
+bool isGltf(const fs::path &p) {
+    return p.extension() == ".gltf" || p.extension() == ".glb";
+}
+
+TEST(Fm1ToolSampleModels, EveryObjAndGltf2FileImportsToACheckedModelOrSaysWhy) {
+    ASSERT_TRUE(fs::exists(models)) << "assimp-testmodels is not installed";
+    std::vector<fs::path> files;
+    for (const char *folder : {"OBJ", "glTF2"})
+        for (const auto &entry : fs::recursive_directory_iterator(models / folder))
+            if (entry.path().extension() == ".obj" || isGltf(entry.path()))
+                files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 50u);
+    const std::string out = fixturePath("model.fm1");
+    int imported = 0;
+    for (const fs::path &file : files)
+        for (const char *kind : {"", " --textured"}) {
+            SCOPED_TRACE(file.string() + kind);
+            fs::remove(out);
+            const ToolRun import = run(fm1tool("import " + quote(file) + " " + out + kind));
+            ASSERT_NE(import.output.find("ERROR: AddressSanitizer"), 0u);
+            EXPECT_EQ(import.output.find("runtime error"), std::string::npos) << import.output;
+            EXPECT_EQ(import.output.find("Sanitizer"), std::string::npos) << import.output;
+            if (import.status == 0) {
+                ++imported;
+                const ToolRun check = run(fm1tool("check " + out + kind));
+                EXPECT_EQ(check.status, 0) << import.output << check.output;
+            } else {
+                // A refusal names the command and the file, and leaves no model behind.
+                EXPECT_EQ(import.status, 1) << import.output;
+                EXPECT_NE(import.output.find(": " + file.string()), std::string::npos)
+                    << import.output;
+                EXPECT_FALSE(fs::exists(out)) << import.output;
+            }
+        }
+    EXPECT_GT(imported, int(files.size()));
+}
+
+// ---- a reference drawn straight from assimp's scene, with nothing of the game's code ----
+
+// The game's fixed lights, kept here as an independent copy on purpose.
+constexpr GLfloat lightPos[] = {-100.0f, 100.0f, 50.0f, 1.0f}, low[] = {0.35f, 0.35f, 0.35f, 1.0f},
+                  bright[] = {1, 1, 1, 1}, none[] = {0, 0, 0, 0};
+constexpr int size = 512;
+
+struct Corner {
+    aiVector3D p, n, uv;
+};
+struct Tri {
+    Corner c[3];
+    aiColor4D colour, specular;
+};
+
+void gather(const aiScene *scene, const aiNode *node, const aiMatrix4x4 &parent,
+            std::vector<Tri> &out) {
+    const aiMatrix4x4 m = parent * node->mTransformation;
+    aiMatrix3x3 turn(m);
+    const bool mirrored = turn.Determinant() < 0;
+    turn.Inverse().Transpose();
+    for (unsigned k = 0; k < node->mNumMeshes; ++k) {
+        const aiMesh *mesh = scene->mMeshes[node->mMeshes[k]];
+        const aiMaterial *mat = scene->mMaterials[mesh->mMaterialIndex];
+        aiColor4D base(0.8f, 0.8f, 0.8f, 1.0f), spec(0, 0, 0, 1);
+        const bool own = mat->GetName() != aiString(AI_DEFAULT_MATERIAL_NAME);
+        if (own && mat->Get(AI_MATKEY_BASE_COLOR, base) != AI_SUCCESS)
+            mat->Get(AI_MATKEY_COLOR_DIFFUSE, base);
+        if (own && mat->Get(AI_MATKEY_COLOR_SPECULAR, spec) == AI_SUCCESS) spec.a = 1;
+        if (!own && mesh->HasVertexColors(0)) base = aiColor4D(1, 1, 1, 1);
+        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+            if (mesh->mFaces[f].mNumIndices != 3) continue;
+            Tri t{};
+            aiColor4D sum(0, 0, 0, 0);
+            for (int c = 0; c < 3; ++c) {
+                const unsigned i = mesh->mFaces[f].mIndices[mirrored ? (3 - c) % 3 : c];
+                t.c[c].p = m * mesh->mVertices[i];
+                if (mesh->mNormals) t.c[c].n = (turn * mesh->mNormals[i]).NormalizeSafe();
+                if (mesh->HasTextureCoords(0)) t.c[c].uv = mesh->mTextureCoords[0][i];
+                if (mesh->HasVertexColors(0)) sum = sum + mesh->mColors[0][i] * (1.0f / 3);
+            }
+            const aiVector3D flat = ((t.c[1].p - t.c[0].p) ^ (t.c[2].p - t.c[0].p)).NormalizeSafe();
+            for (Corner &c : t.c)
+                if (!(c.n.SquareLength() > 0.5f)) c.n = flat;
+            t.colour = base;
+            if (mesh->HasVertexColors(0))
+                t.colour =
+                    aiColor4D(base.r * sum.r, base.g * sum.g, base.b * sum.b, base.a * sum.a);
+            t.specular = spec;
+            out.push_back(t);
+        }
+    }
+    for (unsigned k = 0; k < node->mNumChildren; ++k) gather(scene, node->mChildren[k], m, out);
+}
+
+// The texture through ImageMagick, rows bottom first as GL counts t.
+bool uploadTexture(const fs::path &image) {
+    const ToolRun dims = run("identify -format '%w %h' " + quote(image));
+    int w = 0, h = 0;
+    if (dims.status != 0 || sscanf(dims.output.c_str(), "%d %d", &w, &h) != 2) return false;
+    const ToolRun pixels = run("convert " + quote(image) + " -flip -depth 8 rgba:-");
+    if (pixels.output.size() != size_t(w) * size_t(h) * 4) return false;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                      pixels.output.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_TEXTURE_2D);
+    return true;
+}
+
+Picture drawReference(const fs::path &file, const fs::path &texture) {
+    Assimp::Importer importer;
+    const aiScene *scene = importer.ReadFile(file.string(), aiProcess_Triangulate);
+    if (!scene) return {};
+    std::vector<Tri> tris;
+    const aiMatrix4x4 upright =
+        isGltf(file) ? aiMatrix4x4(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1) : aiMatrix4x4();
+    gather(scene, scene->mRootNode, upright, tris);
+    double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (const Tri &t : tris)
+        for (const Corner &c : t.c)
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], double(c.p[k]));
+                hi[k] = std::max(hi[k], double(c.p[k]));
+            }
+    // The preview's camera: from (0.5, -1, 0.6), the bounding sphere filling 40 degrees.
+    const double from[3] = {0.5, -1.0, 0.6};
+    double centre[3], r = 0, len = 0;
+    for (int k = 0; k < 3; ++k) {
+        centre[k] = (lo[k] + hi[k]) / 2;
+        r += (hi[k] - lo[k]) * (hi[k] - lo[k]) / 4;
+        len += from[k] * from[k];
+    }
+    r = std::max(std::sqrt(r), 1e-3);
+    const double d = r / std::sin(20.0 * std::acos(-1.0) / 180.0) * 1.05;
+    glViewport(0, 0, size, size);
+    glClearColor(low[0], low[1], low[2], low[3]);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, low);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, bright);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, bright);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glMateriali(GL_FRONT, GL_SHININESS, 128);
+    glDisable(GL_TEXTURE_2D);
+    const bool textured = !texture.empty() && uploadTexture(texture);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(40.0, 1.0, std::max(d - r * 1.1, d * 0.01), d + r * 1.1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const double s = d / std::sqrt(len);
+    gluLookAt(centre[0] + from[0] * s, centre[1] + from[1] * s, centre[2] + from[2] * s, centre[0],
+              centre[1], centre[2], 0, 0, 1);
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPos);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const Tri &t : tris) {
+        const GLfloat colour[] = {t.colour.r, t.colour.g, t.colour.b, t.colour.a};
+        const GLfloat spec[] = {t.specular.r, t.specular.g, t.specular.b, t.specular.a};
+        glColor4fv(colour);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, colour);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec);
+        glBegin(GL_TRIANGLES);
+        for (const Corner &c : t.c) {
+            glNormal3f(c.n.x, c.n.y, c.n.z);
+            if (textured) glTexCoord2f(c.uv.x, c.uv.y);
+            glVertex3f(c.p.x, c.p.y, c.p.z);
+        }
+        glEnd();
+    }
+    glFinish();
+    Picture picture = readFrame(size, size, false);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    return picture;
+}
+
+struct Sample {
+    const char *file;
+    const char *texture;  // beside the file, or empty
+    const char *what;
+};
+const Sample samples[] = {
+    {"glTF2/BoxTextured-glTF/BoxTextured.gltf", "CesiumLogoFlat.png", "Textured"},
+    {"OBJ/cube_with_vertexcolors.obj", "", "VertexColoured"},
+    {"glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb", "", "SixtySevenNodes"},
+    {"OBJ/spider.obj", "", "NineteenNodesWithMaterials"},
+    {"OBJ/spider.obj", "SpiderTex.jpg", "JpegTextured"},
+    // Nodes that mirror (a determinant below 0), as a handful of the samples have.
+    {"FBX/cubes_with_mirroring_and_pivot.fbx", "", "Mirrored"},
+};
+
+void PrintTo(const Sample &sample, std::ostream *out) {
+    *out << sample.file;
+}
+
+class Fm1ToolSamplePreview : public testing::TestWithParam<Sample> {};
+
+TEST_P(Fm1ToolSamplePreview, DrawsWhatAssimpsSceneDraws) {
+    ASSERT_TRUE(openGLWindow());
+    const Sample &sample = GetParam();
+    const fs::path file = models / sample.file;
+    const bool textured = *sample.texture != '\0';
+    const std::string fm1 = fixturePath("model.fm1"), png = fixturePath("preview.png");
+    const std::string flag = textured ? " --textured" : "";
+    ToolRun r = run(fm1tool("import " + quote(file) + " " + fm1 + flag));
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = run(fm1tool("preview " + fm1 + " " + png + flag));
+    ASSERT_EQ(r.status, 0) << r.output;
+    Picture preview;
+    std::string error;
+    ASSERT_TRUE(readPng(png, preview, error)) << error;
+    const Picture reference =
+        drawReference(file, textured ? file.parent_path() / sample.texture : fs::path());
+    ASSERT_EQ(reference.width, preview.width);
+    ASSERT_EQ(reference.height, preview.height);
+    long drawn = 0, differing = 0;
+    const uint8_t background[3] = {89, 89, 89};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const uint8_t *a = preview.at(x, y), *b = reference.at(x, y);
+            int far = 0, fromBackA = 0, fromBackB = 0;
+            for (int k = 0; k < 3; ++k) {
+                far = std::max(far, std::abs(a[k] - b[k]));
+                fromBackA = std::max(fromBackA, std::abs(a[k] - background[k]));
+                fromBackB = std::max(fromBackB, std::abs(b[k] - background[k]));
+            }
+            if (fromBackA > 2 || fromBackB > 2) ++drawn;
+            if (far > 24) ++differing;
+        }
+    EXPECT_GT(drawn, size * size / 20) << "the model hardly shows";
+    EXPECT_LE(differing * 200, drawn) << differing << " of " << drawn << " drawn pixels differ";
+    if (differing * 200 > drawn)
+        writePng(fs::path(png).replace_extension("").string() + "-reference.png", reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, Fm1ToolSamplePreview, testing::ValuesIn(samples),
+                         [](const testing::TestParamInfo<Sample> &instance) {
+                             return instance.param.what;
+                         });
+
+// ---- import, export and import again ----
+
+// A triangle as the game draws it: its corners and the material current when it is drawn,
+// which carries over from triangle to triangle and from part to part.
+struct DrawnTriangle {
+    ModelTriangle triangle;
+    ModelMaterial material;
+};
+
+struct Drawn {
+    std::vector<int> partSizes;
+    std::vector<DrawnTriangle> triangles;
+};
+
+Drawn drawnTriangles(const std::string &path, bool textured) {
+    Drawn drawn;
+    Model model = loadObject(path.c_str(), textured ? 1 : 0);
+    ModelMaterial current{};
+    for (int p = 0; p < model.partCount; ++p) {
+        const ModelPart &part = model.parts[p];
+        drawn.partSizes.push_back(part.triangleCount);
+        for (int t = 0; t < part.triangleCount; ++t) {
+            const ModelTriangle &triangle = part.triangles[t];
+            if (triangle.material != noMaterial) current = part.materials[triangle.material];
+            drawn.triangles.push_back({triangle, current});
+        }
+    }
+    freeObject(model);
+    return drawn;
+}
+
+// Within 1e-5 of the first vector's length: normals and colours of unit size, positions
+// each within a hair of where it was.
+template <size_t N>
+bool near(const std::array<float, N> &a, const std::array<float, N> &b) {
+    double difference = 0, length = 0;
+    for (size_t k = 0; k < N; ++k) {
+        difference += (double(a[k]) - b[k]) * (double(a[k]) - b[k]);
+        length += double(a[k]) * a[k];
+    }
+    return std::sqrt(difference) <= 1e-5 * std::sqrt(length);
+}
+
+template <size_t N>
+std::string text(const std::array<float, N> &v) {
+    std::string out;
+    for (float value : v) out += " " + std::to_string(value);
+    return out;
+}
+
+class Fm1ToolSampleRoundTrip : public testing::TestWithParam<Sample> {};
+
+TEST_P(Fm1ToolSampleRoundTrip, ImportExportImportKeepsGeometryAndColours) {
+    const Sample &sample = GetParam();
+    const fs::path file = models / sample.file;
+    const bool textured = *sample.texture != '\0';
+    const std::string flag = textured ? " --textured" : "";
+    const std::string first = fixturePath("first.fm1"), obj = fixturePath("exported.obj"),
+                      second = fixturePath("second.fm1");
+    ToolRun r = run(fm1tool("import " + quote(file) + " " + first + flag));
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = run(fm1tool("export " + first + " " + obj + flag));
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = run(fm1tool("import " + obj + " " + second + flag));
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    const Drawn a = drawnTriangles(first, textured), b = drawnTriangles(second, textured);
+    ASSERT_GT(a.triangles.size(), 0u);
+    EXPECT_EQ(a.partSizes, b.partSizes);
+    ASSERT_EQ(a.triangles.size(), b.triangles.size());
+    int wrong = 0;
+    for (size_t t = 0; t < a.triangles.size() && wrong < 5; ++t) {
+        const DrawnTriangle &x = a.triangles[t], &y = b.triangles[t];
+        std::string why;
+        for (size_t c = 0; c < 3; ++c) {
+            const ModelCorner &p = x.triangle.corners[c], &q = y.triangle.corners[c];
+            if (!near(p.vertex, q.vertex))
+                why += " vertex" + text(p.vertex) + " ->" + text(q.vertex);
+            if (!near(p.normal, q.normal))
+                why += " normal" + text(p.normal) + " ->" + text(q.normal);
+            if (textured && !near(p.texCoord, q.texCoord))
+                why += " texture" + text(p.texCoord) + " ->" + text(q.texCoord);
+        }
+        if (!near(x.material.ambientDiffuse, y.material.ambientDiffuse))
+            why += " colour" + text(x.material.ambientDiffuse) + " ->" +
+                   text(y.material.ambientDiffuse);
+        if (!near(x.material.specular, y.material.specular))
+            why += " specular" + text(x.material.specular) + " ->" + text(y.material.specular);
+        if (!why.empty()) {
+            ++wrong;
+            ADD_FAILURE() << "triangle " << t << ":" << why;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, Fm1ToolSampleRoundTrip, testing::ValuesIn(samples),
+                         [](const testing::TestParamInfo<Sample> &instance) {
+                             return instance.param.what;
+                         });
+
+}  // namespace
