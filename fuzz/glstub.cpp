@@ -29,8 +29,9 @@ void record(GlCallKind kind, std::array<float, 4> values, GLenum face = 0, GLenu
     } else if (kind == GlCallKind::end) {
         if (!insideBegin) ++glMisuses;
         insideBegin = false;
-    } else if (insideBegin != vertexCall) {
-        // Transforms and materials belong outside a pair, vertex data inside.
+    } else if (insideBegin ? !vertexCall : kind == GlCallKind::vertex) {
+        // Transforms and materials belong outside a pair, vertices inside; a normal or a
+        // texture coordinate outside one sets the current value.
         ++glMisuses;
     }
     glTrace.push_back(GlCall{kind, values, face, name, pointer});
@@ -89,6 +90,21 @@ void glTexCoord2f(GLfloat s, GLfloat t) {
 }
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
     record(GlCallKind::vertex, {x, y, z, 0});
+}
+
+// The matrices and viewport a scene sets before it draws: gluPerspective(90, 4 / 3, 1, 200)
+// and the eye 50 units back. Not recorded: drawObject asks nothing, the culled drawing asks
+// before it draws.
+void glGetFloatv(GLenum name, GLfloat *params) {
+    static const GLfloat modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -50, 1};
+    static const GLfloat projection[16] = {
+        0.75f, 0, 0, 0, 0, 1, 0, 0, 0, 0, -201.0f / 199.0f, -1, 0, 0, -400.0f / 199.0f, 0};
+    const GLfloat *from = name == GL_PROJECTION_MATRIX ? projection : modelview;
+    for (int i = 0; i < 16; ++i) params[i] = from[i];
+}
+void glGetIntegerv(GLenum, GLint *params) {
+    const GLint viewport[4] = {0, 0, 1024, 768};
+    for (int i = 0; i < 4; ++i) params[i] = viewport[i];
 }
 
 // Reads every byte the real upload would read (rows packed tightly, as the

@@ -19,8 +19,8 @@ struct GlCall {
 
 // Every call since the last glTraceReset, in order.
 extern std::vector<GlCall> glTrace;
-// glBegin without glEnd, glEnd without glBegin, a begin inside a pair, or
-// anything but a normal, texture coordinate or vertex between them.
+// glBegin without glEnd, glEnd without glBegin, a begin inside a pair,
+// anything but a normal, texture coordinate or vertex between them, or a vertex outside one.
 extern int glMisuses;
 // The block gluBuild2DMipmaps was handed, and the bytes it read from it.
 extern const void *mipmapPixels;

@@ -113,6 +113,31 @@ void checkDrawing(const Model &model) {
               materials);
 }
 
+// The drawing for a box over everything is drawObject's, call for call; for a box in the middle
+// it is well formed and the triangles it reports are the ones it sent.
+void checkCulledDrawing(const Model &model) {
+    glTraceReset();
+    drawObject(model);
+    const std::vector<GlCall> whole = glTrace;
+    glTraceReset();
+    TriangleBoxes boxes;
+    const int everything =
+        drawObjectInBox(model, PixelBox{-4000000, -4000000, 8000000, 8000000}, boxes);
+    fuzzCheck(glTrace.size() == whole.size(), "%zu calls for a box over everything, %zu whole",
+              glTrace.size(), whole.size());
+    for (size_t i = 0; i < whole.size() && i < glTrace.size(); ++i)
+        fuzzCheck(glTrace[i].kind == whole[i].kind &&
+                      sameBits(glTrace[i].values.data(), whole[i].values.data(), 4),
+                  "call %zu differs from the whole drawing's", i);
+    glTraceReset();
+    const int sent = drawObjectInBox(model, PixelBox{500, 380, 24, 8}, boxes);
+    size_t begins = 0;
+    for (const GlCall &call : glTrace) begins += call.kind == GlCallKind::begin;
+    fuzzCheck(glMisuses == 0, "%d misuses in the culled drawing", glMisuses);
+    fuzzCheck(size_t(sent) == begins && sent <= everything, "%d sent, %zu begins, %d in all", sent,
+              begins, everything);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -123,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         glTraceReset();
         drawObject(model);
         checkDrawing(model);
+        checkCulledDrawing(model);
         freeObject(model);
     }
     return 0;

@@ -9,14 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game.h"
 #include "hud.h"
 #include "inventory.h"
 #include "models.h"
+#include "objectdrawer.h"
+#include "objectloader.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "speech.h"
@@ -356,6 +360,194 @@ TEST_F(Redraw, TheEndingAsksForItsTextEveryFrame) {
     drawFrame();
     EXPECT_EQ(lastFullFrameReason(), FullFrameReason::none);
     EXPECT_GT(timer[-speechTimer], 5) << "the ending's text was not asked for again";
+}
+
+// ---------------------------------------------------------------- the triangles a region sends
+
+using V3 = std::array<float, 3>;
+
+// One untextured triangle, with a material line in front of it or none.
+std::string triangleText(const std::array<V3, 3> &corners, const char *material = nullptr,
+                         const char *normal = "0 0 1") {
+    std::string text = material ? std::string(material) + "\n" : "";
+    for (const V3 &v : corners)
+        text += std::string(normal) + "\n" + std::to_string(v[0]) + " " + std::to_string(v[1]) +
+                " " + std::to_string(v[2]) + "\n";
+    return text;
+}
+
+// Seen from the origin down -z through the game's perspective: two material changes off to
+// the left, a triangle without a material just left of the middle, another material off to the
+// right, a triangle from the right that reaches behind the eye (its corner there projects to
+// the right, but what GL draws of it comes to the middle), and a last material off to the
+// right, with normals of its own.
+const std::string sixTriangles =
+    "1\n6\n" + triangleText({V3{-8, -1, -5}, V3{-6, -1, -5}, V3{-8, 1, -5}}, "m 1 0 0 1 1 0 0 1") +
+    triangleText({V3{-8, 1.5f, -5}, V3{-6, 1.5f, -5}, V3{-8, 3, -5}}, "m 0 1 0 1 0 0.5 0 1") +
+    triangleText({V3{-3, -1, -5}, V3{-0.2f, -1, -5}, V3{-0.2f, 2, -5}}) +
+    triangleText({V3{6, -1, -5}, V3{8, -1, -5}, V3{6, 1, -5}}, "m 1 1 0 1 0 0 1 1") +
+    triangleText({V3{6, -1, -3}, V3{6, 1, -3}, V3{-6, 0, 1}}) +
+    triangleText({V3{6, 2, -5}, V3{8, 2, -5}, V3{6, 3, -5}}, "m 1 0 1 1 0.25 0.25 0.25 1",
+                 "0 0.6 0.8");
+
+// Round the middle of the window: the right end of the middle triangle and the left end of the
+// near-crossing one.
+constexpr PixelBox middleBox = {440, 344, 140, 80};
+
+struct DrawnState {
+    std::vector<unsigned char> pixels;  // the box's
+    std::array<GLfloat, 4> colour, diffuse, specular;
+    std::array<GLfloat, 3> normal;
+};
+
+DrawnState readState(const PixelBox &box) {
+    DrawnState d;
+    d.pixels.resize(size_t(box.w) * size_t(box.h) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(box.x, box.y, box.w, box.h, GL_RGB, GL_UNSIGNED_BYTE, d.pixels.data());
+    glGetFloatv(GL_CURRENT_COLOR, d.colour.data());
+    glGetMaterialfv(GL_BACK, GL_DIFFUSE, d.diffuse.data());
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, d.specular.data());
+    glGetFloatv(GL_CURRENT_NORMAL, d.normal.data());
+    return d;
+}
+
+// The model drawn whole, then only for the box under its scissor, from the same start.
+struct BothDrawings {
+    DrawnState whole, inBox;
+    int sent;
+};
+
+BothDrawings drawBoth(Model model, const PixelBox &box, TriangleBoxes &boxes) {
+    BothDrawings both;
+    const auto start = [] {
+        const GLfloat grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+        glColor4fv(grey);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, grey);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, grey);
+        glNormal3f(1.0f, 0.0f, 0.0f);
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    start();
+    glPushMatrix();
+    drawObject(model);
+    glPopMatrix();
+    both.whole = readState(box);
+    start();
+    glScissor(box.x, box.y, box.w, box.h);
+    glEnable(GL_SCISSOR_TEST);
+    glPushMatrix();
+    both.sent = drawObjectInBox(model, box, boxes);
+    glPopMatrix();
+    glDisable(GL_SCISSOR_TEST);
+    both.inBox = readState(box);
+    return both;
+}
+
+void expectSameDrawing(const BothDrawings &both) {
+    long differing = 0;
+    for (size_t p = 0; p + 2 < both.whole.pixels.size(); p += 3)
+        if (!std::equal(&both.whole.pixels[p], &both.whole.pixels[p + 3], &both.inBox.pixels[p]))
+            ++differing;
+    EXPECT_EQ(differing, 0) << "pixels of the box differ from the whole drawing";
+    EXPECT_EQ(both.whole.colour, both.inBox.colour) << "the colour left current";
+    EXPECT_EQ(both.whole.diffuse, both.inBox.diffuse) << "the material left current";
+    EXPECT_EQ(both.whole.specular, both.inBox.specular);
+    EXPECT_EQ(both.whole.normal, both.inBox.normal) << "the normal left current";
+}
+
+std::array<int, 3> boxPixel(const DrawnState &d, const PixelBox &box, int x, int y) {
+    const size_t at = (size_t(y - box.y) * size_t(box.w) + size_t(x - box.x)) * 3;
+    return {d.pixels[at], d.pixels[at + 1], d.pixels[at + 2]};
+}
+
+class RegionTriangles : public Redraw {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Redraw::SetUp());
+        beginCaptureStdout();
+        model = loadObject(writeFixture("six.fm1", sixTriangles).c_str(), 0);
+        endCaptureStdout();
+        ASSERT_EQ(model.partCount, 1);
+        ASSERT_EQ(model.parts[0].triangleCount, 6);
+        loadPerspective();
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_DEPTH_TEST);
+    }
+    void TearDown() override {
+        freeObject(model);
+        Redraw::TearDown();
+    }
+    Model model{};
+};
+
+// Unlit, the colours show which material each drawn triangle had: the middle one the second
+// skipped material, the one through the near plane the third.
+TEST_F(RegionTriangles, SkippedTrianglesHandTheirMaterialToTheNextOneDrawn) {
+    glDisable(GL_LIGHTING);
+    TriangleBoxes boxes;
+    const BothDrawings both = drawBoth(model, middleBox, boxes);
+    EXPECT_EQ(both.sent, 2) << "only the middle and the near-crossing triangle reach the box";
+    expectSameDrawing(both);
+    using RGB = std::array<int, 3>;
+    EXPECT_EQ(boxPixel(both.inBox, middleBox, 470, 380), (RGB{0, 255, 0}));
+    EXPECT_EQ(boxPixel(both.inBox, middleBox, 550, 384), (RGB{255, 255, 0}));
+    glEnable(GL_LIGHTING);
+}
+
+TEST_F(RegionTriangles, LitAsTheScenesAreTheBoxIsTheWholeDrawing) {
+    glLightfv(GL_LIGHT0, GL_POSITION, fLightPos);
+    TriangleBoxes boxes;
+    expectSameDrawing(drawBoth(model, middleBox, boxes));
+}
+
+// After the boxes were built, each change below moves the left triangles into the box: boxes
+// kept from before would leave them out.
+struct ViewChange {
+    const char *what;
+    void (*change)(Model &);
+};
+
+const ViewChange viewChanges[] = {
+    {"the part's placement", [](Model &m) { m.parts[0].x += 7.0f; }},
+    {"the model-view matrix", [](Model &) { glTranslatef(7.0f, 0.0f, 0.0f); }},
+    {"the projection",
+     [](Model &) {
+         // A shift of the picture to the right, after the perspective.
+         std::array<GLfloat, 16> perspective;
+         glGetFloatv(GL_PROJECTION_MATRIX, perspective.data());
+         glMatrixMode(GL_PROJECTION);
+         glLoadIdentity();
+         glTranslatef(1.05f, 0.0f, 0.0f);
+         glMultMatrixf(perspective.data());
+         glMatrixMode(GL_MODELVIEW);
+     }},
+    {"the viewport", [](Model &) { glViewport(540, 0, width, height); }},
+};
+
+TEST_F(RegionTriangles, BoxesAreBuiltAgainWhenTheViewOrThePlacementChanges) {
+    glDisable(GL_LIGHTING);
+    for (const ViewChange &c : viewChanges) {
+        SCOPED_TRACE(c.what);
+        loadPerspective();
+        glViewport(0, 0, width, height);
+        model.parts[0].x = 0.0f;
+        TriangleBoxes boxes;
+        ASSERT_EQ(drawBoth(model, middleBox, boxes).sent, 2);
+        c.change(model);
+        const BothDrawings both = drawBoth(model, middleBox, boxes);
+        EXPECT_GE(both.sent, 1);
+        expectSameDrawing(both);
+        // The first triangle, red, now lies in the box.
+        const std::vector<unsigned char> &px = both.inBox.pixels;
+        bool red = false;
+        for (size_t p = 0; p + 2 < px.size(); p += 3)
+            red = red || (px[p] == 255 && px[p + 1] == 0 && px[p + 2] == 0);
+        EXPECT_TRUE(red) << "the moved triangle is not in the box";
+    }
+    glViewport(0, 0, width, height);
+    glEnable(GL_LIGHTING);
 }
 
 }  // namespace

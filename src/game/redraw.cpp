@@ -34,10 +34,6 @@ constexpr int glxScreen = 0x800C;
 
 // Frames kept for a buffer that is older than the last one.
 constexpr int historyLength = 4;
-// Pixels added on every side of a box: the vertices are projected here in double precision,
-// GL's in float, and a pixel whose centre a triangle touches belongs to it.
-constexpr GLint boxMargin = 2;
-
 struct Placement {
     bool present = false;  // false: no hero model to draw
     std::array<float, 6> values{};
@@ -150,43 +146,6 @@ bool samePlacement(const Placement &a, const Placement &b) {
     return a.present == b.present && (!a.present || a.values == b.values);
 }
 
-// Column-major 4 x 4 matrices, as GL keeps them.
-using Matrix = std::array<double, 16>;
-
-Matrix multiply(const Matrix &a, const Matrix &b) {
-    Matrix r{};
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) {
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[c * 4 + k];
-            r[c * 4 + row] = sum;
-        }
-    return r;
-}
-
-Matrix translation(double x, double y, double z) {
-    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
-}
-
-// glRotatef's matrix about one of the axes (0 x, 1 y, 2 z).
-Matrix rotation(double degrees, int axis) {
-    const double radians = degrees * 0.017453292519943295;
-    const double c = std::cos(radians), s = std::sin(radians);
-    Matrix r = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const int a = (axis + 1) % 3, b = (axis + 2) % 3;
-    r[a * 4 + a] = c;
-    r[a * 4 + b] = s;
-    r[b * 4 + a] = -s;
-    r[b * 4 + b] = c;
-    return r;
-}
-
-Matrix toMatrix(const std::array<GLfloat, 16> &m) {
-    Matrix r{};
-    std::copy(m.begin(), m.end(), r.begin());
-    return r;
-}
-
 // The window box of every vertex of the hero at this placement, each part placed in the frame
 // of the one before as drawObject places them. False when a vertex lies at or behind the eye
 // (its projection would not bound him) or a placement is not finite.
@@ -196,43 +155,17 @@ bool projectHero(const Placement &place, PixelBox &box) {
     for (float v : place.values)
         if (!std::isfinite(v)) return false;
     Matrix m = multiply(toMatrix(heroProjection), toMatrix(heroModelview));
-    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    DeviceBounds bounds = noBounds;
     for (int p = 0; p < Wobbleri.partCount; ++p) {
         const ModelPart &part = Wobbleri.parts[p];
         // Part 0's placement is the one kept in the history; the others are the model's own.
-        const float *v = p == 0 ? place.values.data() : &part.x;
-        m = multiply(m, translation(v[0], v[1], v[2]));
-        m = multiply(m, rotation(v[3], 0));
-        m = multiply(m, rotation(v[4], 1));
-        m = multiply(m, rotation(v[5], 2));
+        m = placePart(m, p == 0 ? place.values.data() : &part.x);
         for (int32_t t = 0; t < part.triangleCount; ++t)
-            for (const ModelCorner &corner : part.triangles[t].corners) {
-                const double x = corner.vertex[0], y = corner.vertex[1], z = corner.vertex[2];
-                const double cx = m[0] * x + m[4] * y + m[8] * z + m[12];
-                const double cy = m[1] * x + m[5] * y + m[9] * z + m[13];
-                const double cw = m[3] * x + m[7] * y + m[11] * z + m[15];
-                if (!(cw > 1e-6)) return false;
-                minX = std::min(minX, cx / cw);
-                maxX = std::max(maxX, cx / cw);
-                minY = std::min(minY, cy / cw);
-                maxY = std::max(maxY, cy / cw);
-            }
+            for (const ModelCorner &corner : part.triangles[t].corners)
+                if (!addVertex(m, corner.vertex, bounds)) return false;
     }
-    if (minX > maxX) return true;  // no triangles: nothing of him to draw
-    const auto window = [](double ndc, GLint origin, GLint size) {
-        return origin + (ndc + 1.0) * 0.5 * size;
-    };
-    const double left = window(minX, heroViewport[0], heroViewport[2]);
-    const double right = window(maxX, heroViewport[0], heroViewport[2]);
-    const double bottom = window(minY, heroViewport[1], heroViewport[3]);
-    const double top = window(maxY, heroViewport[1], heroViewport[3]);
-    // Far outside the window a box is simply the window's; keep the numbers in range.
-    const auto clampPixel = [](double v) { return GLint(std::max(-1e6, std::min(1e6, v))); };
-    const GLint x0 = clampPixel(std::floor(left)) - boxMargin;
-    const GLint y0 = clampPixel(std::floor(bottom)) - boxMargin;
-    const GLint x1 = clampPixel(std::ceil(right)) + boxMargin;
-    const GLint y1 = clampPixel(std::ceil(top)) + boxMargin;
-    box = {x0, y0, x1 - x0, y1 - y0};
+    // No triangles: nothing of him to draw, and an empty box.
+    box = windowBox(bounds, heroViewport);
     return true;
 }
 
@@ -244,18 +177,6 @@ bool frameBox(DrawnFrame &frame) {
         frame.boxKnown = matrixKnown && projectHero(frame.hero, frame.box);
     }
     return frame.boxKnown;
-}
-
-bool isEmpty(const PixelBox &b) {
-    return b.w <= 0 || b.h <= 0;
-}
-
-PixelBox unite(const PixelBox &a, const PixelBox &b) {
-    if (isEmpty(a)) return b;
-    if (isEmpty(b)) return a;
-    const GLint x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const GLint x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 PixelBox intersect(const PixelBox &a, const std::array<GLint, 4> &s) {

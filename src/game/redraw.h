@@ -7,11 +7,8 @@
 
 #include <cstdint>
 
-// A rectangle of window pixels, GL's way up (x, y of the lower left corner); empty when w or h
-// is 0.
-struct PixelBox {
-    GLint x = 0, y = 0, w = 0, h = 0;
-};
+// PixelBox
+#include "screenbox.h"
 
 // Why a frame drew the whole window, or that it did not.
 enum class FullFrameReason {

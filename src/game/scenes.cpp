@@ -52,17 +52,46 @@ void setClearColour(const std::array<GLfloat, 4> &colour) {
 constexpr int32_t voyageDuration = 15000;
 constexpr int32_t victoryDuration = 10000;
 
+// Every place a scene draws a model that stands still, each with the window boxes of its
+// triangles there.
+enum StillModel {
+    houseWalls,
+    houseBox,
+    beachHouses,
+    beachCharterer,
+    beachGround,
+    bankHall,
+    bankOfficer,
+    islandLand,
+    islandButton,
+    stillModels
+};
+std::array<TriangleBoxes, stillModels> stillBoxes;
+
+// A frame that draws only a region sends only the triangles that can reach it, in their order
+// and with their materials: submitting the rest costs as much as drawing them, for no pixel.
+void drawStill(Model model, StillModel place) {
+    TriangleBoxes &boxes = stillBoxes[place];
+    if (lastFullFrameReason() == FullFrameReason::none) {
+        drawObjectInBox(model, lastRedrawBox(), boxes);
+    } else {
+        // Whatever changed the view may have changed the models: build the boxes again.
+        boxes.valid = false;
+        drawObject(model);
+    }
+}
+
 void drawHouse() {
     glPushMatrix();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureObjects[houseSlot]);
-    drawObject(Talo);
+    drawStill(Talo, houseWalls);
     glPopMatrix();
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
     glPushMatrix();
-    drawObject(Box);
+    drawStill(Box, houseBox);
     glPopMatrix();
     drawHero();
     glPopMatrix();
@@ -72,7 +101,7 @@ void drawBeach() {
     glPushMatrix();
     glDisable(GL_TEXTURE_2D);
     // The houses stand in the frame the hero and the charterer build on.
-    drawObject(Beachhouses);
+    drawStill(Beachhouses, beachHouses);
     glPushMatrix();
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
     drawHero();
@@ -81,13 +110,13 @@ void drawBeach() {
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
     glRotatef(60.0f, 0.0f, 1.0f, 0.0f);
     glTranslatef(3.0f, -1.0f, -9.0f);
-    drawObject(Meduusa);
+    drawStill(Meduusa, beachCharterer);
     glPopMatrix();
     glEnable(GL_TEXTURE_2D);
     glPushMatrix();
     glBindTexture(GL_TEXTURE_2D, textureObjects[beachSlot]);
     glScalef(1.5f, 1.5f, 1.5f);
-    drawObject(Beach);
+    drawStill(Beach, beachGround);
     glPopMatrix();
     glPopMatrix();
 }
@@ -106,7 +135,7 @@ void drawBank() {
     glPushMatrix();
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();
-    drawObject(Bank);
+    drawStill(Bank, bankHall);
     glPopMatrix();
     drawBigHero();
     glPushMatrix();
@@ -114,7 +143,7 @@ void drawBank() {
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glTranslatef(0.0f, -1.0f, -11.0f);
     glScalef(2.5f, 2.5f, 2.5f);
-    drawObject(Meduusa);
+    drawStill(Meduusa, bankOfficer);
     glPopMatrix();
     glPopMatrix();
 }
@@ -130,10 +159,10 @@ void drawIsland() {
     glPushMatrix();
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();
-    drawObject(Land);
+    drawStill(Land, islandLand);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureObjects[buttonSlot]);
-    drawObject(Button);
+    drawStill(Button, islandButton);
     glPopMatrix();
     // The button leaves texturing on; the hero is drawn under it.
     drawBigHero();
@@ -181,6 +210,10 @@ int32_t switchMap(int32_t id) {
     // on a hotspot of the scene left behind.
     closeObject = hotspotInReach();
     return id;
+}
+
+void resetScenes() {
+    for (TriangleBoxes &boxes : stillBoxes) boxes = TriangleBoxes{};
 }
 
 void restoreSceneColour() {

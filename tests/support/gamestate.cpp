@@ -12,6 +12,7 @@
 #include "physics.h"
 #include "redraw.h"
 #include "renderer.h"
+#include "scenes.h"
 #include "sound.h"
 #include "speech.h"
 #include "startup.h"
@@ -32,6 +33,7 @@ void resetGameState() {
     resetHud();
     resetFrameCounter();
     resetRedraw();
+    resetScenes();
     resetRenderer();
     resetModels();
     resetSound();
