@@ -78,6 +78,8 @@ std::array<GLint, 4> heroViewport{};
 
 FullFrameReason reason = FullFrameReason::firstFrame;
 PixelBox redrawBox;
+// Swaps since the frame the buffer held was drawn, on a frame that drew only the region; else 0.
+int heldAge = 0;
 
 // Support for the framebuffer query and the GLX entry points, looked up once per context.
 bool targetChecked = false;
@@ -248,6 +250,7 @@ void decide() {
         }
     }
 
+    heldAge = reason == FullFrameReason::none ? held + 1 : 0;
     if (reason != FullFrameReason::none) {
         // The scene tells again, as it draws, whether and where the hero is.
         redrawBox = {view.scissor[0], view.scissor[1], view.scissor[2], view.scissor[3]};
@@ -298,6 +301,7 @@ void resetRedraw() {
     lastDrawPresented = false;
     reason = FullFrameReason::firstFrame;
     redrawBox = PixelBox{};
+    heldAge = 0;
 }
 
 bool beginSceneRedraw() {
@@ -339,6 +343,10 @@ FullFrameReason lastFullFrameReason() {
 
 PixelBox lastRedrawBox() {
     return redrawBox;
+}
+
+int lastHeldFrameAge() {
+    return heldAge;
 }
 
 bool heroScreenBox(PixelBox &box) {
