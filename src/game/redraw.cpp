@@ -2,8 +2,9 @@
 // redraw.cpp -- which pixels a frame must draw again: the whole window, or only where the hero
 // was and is, when the picture the buffer holds is known
 //
-// In a fixed-camera scene nothing but the hero moves, and the overlay paints its opaque panel
-// whole every frame. So when the buffer this frame draws into still holds an earlier frame of
+// In a fixed-camera scene nothing but the hero moves, and the overlay's panel lies below the
+// scene's scissor (hud.cpp draws it again whenever it changes or the region reaches its rows).
+// So when the buffer this frame draws into still holds an earlier frame of
 // the same view, only the hero's pixels of that frame and of this one can differ: the scene is
 // cleared and drawn again inside the box round both, scissored, exactly as the full frame
 // draws it there. Whether the buffer holds such a frame is asked, never assumed: a framebuffer
