@@ -21,28 +21,12 @@
 #include "objectloader.h"
 #include "picture.h"
 #include "testsupport.h"
+#include "toolrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 const fs::path models = "/usr/share/assimp/models";
-
-struct ToolRun {
-    int status;  // -1: killed by a signal
-    std::string output;
-};
-
-ToolRun run(const std::string &command) {
-    ToolRun result{-1, {}};
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 std::string fm1tool(const std::string &arguments) {
     return std::string("timeout 300 '") + WOBBLER_FM1TOOL + "' " + arguments;
@@ -71,13 +55,13 @@ TEST(Fm1ToolSampleModels, EveryObjAndGltf2FileImportsToACheckedModelOrSaysWhy) {
         for (const char *kind : {"", " --textured"}) {
             SCOPED_TRACE(file.string() + kind);
             fs::remove(out);
-            const ToolRun import = run(fm1tool("import " + quote(file) + " " + out + kind));
+            const ToolRun import = runTool(fm1tool("import " + quote(file) + " " + out + kind));
             ASSERT_NE(import.output.find("ERROR: AddressSanitizer"), 0u);
             EXPECT_EQ(import.output.find("runtime error"), std::string::npos) << import.output;
             EXPECT_EQ(import.output.find("Sanitizer"), std::string::npos) << import.output;
             if (import.status == 0) {
                 ++imported;
-                const ToolRun check = run(fm1tool("check " + out + kind));
+                const ToolRun check = runTool(fm1tool("check " + out + kind));
                 EXPECT_EQ(check.status, 0) << import.output << check.output;
             } else {
                 // A refusal names the command and the file, and leaves no model behind.
@@ -147,10 +131,10 @@ void gather(const aiScene *scene, const aiNode *node, const aiMatrix4x4 &parent,
 
 // The texture through ImageMagick, rows bottom first as GL counts t.
 bool uploadTexture(const fs::path &image) {
-    const ToolRun dims = run("identify -format '%w %h' " + quote(image));
+    const ToolRun dims = runTool("identify -format '%w %h' " + quote(image));
     int w = 0, h = 0;
     if (dims.status != 0 || sscanf(dims.output.c_str(), "%d %d", &w, &h) != 2) return false;
-    const ToolRun pixels = run("convert " + quote(image) + " -flip -depth 8 rgba:-");
+    const ToolRun pixels = runTool("convert " + quote(image) + " -flip -depth 8 rgba:-");
     if (pixels.output.size() != size_t(w) * size_t(h) * 4) return false;
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -267,9 +251,9 @@ TEST_P(Fm1ToolSamplePreview, DrawsWhatAssimpsSceneDraws) {
     const bool textured = *sample.texture != '\0';
     const std::string fm1 = fixturePath("model.fm1"), png = fixturePath("preview.png");
     const std::string flag = textured ? " --textured" : "";
-    ToolRun r = run(fm1tool("import " + quote(file) + " " + fm1 + flag));
+    ToolRun r = runTool(fm1tool("import " + quote(file) + " " + fm1 + flag));
     ASSERT_EQ(r.status, 0) << r.output;
-    r = run(fm1tool("preview " + fm1 + " " + png + flag));
+    r = runTool(fm1tool("preview " + fm1 + " " + png + flag));
     ASSERT_EQ(r.status, 0) << r.output;
     Picture preview;
     std::string error;
@@ -362,11 +346,11 @@ TEST_P(Fm1ToolSampleRoundTrip, ImportExportImportKeepsGeometryAndColours) {
     const std::string flag = textured ? " --textured" : "";
     const std::string first = fixturePath("first.fm1"), obj = fixturePath("exported.obj"),
                       second = fixturePath("second.fm1");
-    ToolRun r = run(fm1tool("import " + quote(file) + " " + first + flag));
+    ToolRun r = runTool(fm1tool("import " + quote(file) + " " + first + flag));
     ASSERT_EQ(r.status, 0) << r.output;
-    r = run(fm1tool("export " + first + " " + obj + flag));
+    r = runTool(fm1tool("export " + first + " " + obj + flag));
     ASSERT_EQ(r.status, 0) << r.output;
-    r = run(fm1tool("import " + obj + " " + second + flag));
+    r = runTool(fm1tool("import " + obj + " " + second + flag));
     ASSERT_EQ(r.status, 0) << r.output;
 
     const Drawn a = drawnTriangles(first, textured), b = drawnTriangles(second, textured);

@@ -21,6 +21,7 @@
 #include "objectdrawer.h"
 #include "objectloader.h"
 #include "testsupport.h"
+#include "toolrun.h"
 
 namespace {
 
@@ -29,25 +30,11 @@ using V2 = std::array<float, 2>;
 using V3 = std::array<float, 3>;
 using V4 = std::array<float, 4>;
 
-struct ToolRun {
-    int status;
-    std::string output;  // standard output and error together
-};
-
 // Runs fm1tool with the given arguments, in dir when one is given.
 ToolRun fm1tool(const std::string &arguments, const fs::path &dir = {}) {
     std::string command;
     if (!dir.empty()) command = "cd '" + dir.string() + "' && ";
-    command += std::string("'") + WOBBLER_FM1TOOL + "' " + arguments + " 2>&1";
-    ToolRun run{-1, {}};
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runTool(command + "'" + WOBBLER_FM1TOOL + "' " + arguments);
 }
 
 // The game's loader, with its "DEBUG" line and any damage report swallowed; damage is the

@@ -22,6 +22,20 @@ root_prerequisites() {
   [ -n "$(root_archives)" ] || echo "this machine's apt names no Debian archive (run apt-get update)"
 }
 
+# remove_tree DIR: unmounts whatever is still mounted under DIR (a failed debootstrap can leave
+# /proc or /sys there), then removes it; never removes through a mount into the host.
+remove_tree() {
+  local m
+  for m in $(awk -v d="$1/" 'index($2, d) == 1 { print $2 }' /proc/mounts | sort -r); do
+    umount -R "$m" 2>/dev/null || umount -l "$m"
+  done
+  if grep -qF " $1/" /proc/mounts; then
+    echo "pristineroot: $1 still has mounts, left in place" >&2
+    return 1
+  fi
+  rm -rf "$1"
+}
+
 # make_root_tarball: debootstrap minbase into a scratch folder and pack it as the cache.
 make_root_tarball() {
   local main_uri scratch
@@ -32,7 +46,7 @@ make_root_tarball() {
   if ! debootstrap --variant=minbase bookworm "$scratch/root" "$main_uri" >"$scratch/log" 2>&1; then
     echo "pristineroot: debootstrap failed:" >&2
     tail -n 20 "$scratch/log" >&2
-    rm -rf "$scratch"
+    remove_tree "$scratch"
     return 1
   fi
   # The same suites as this machine (updates and security too), so a package built here installs.
@@ -41,7 +55,7 @@ make_root_tarball() {
   rm -rf "$scratch/root/var/cache/apt/archives/"*.deb "$scratch/root/var/lib/apt/lists/"*_*
   tar -C "$scratch/root" -cf "$scratch/root.tar" . && mv "$scratch/root.tar" "$root_tarball"
   local made=$?
-  rm -rf "$scratch"
+  remove_tree "$scratch"
   return $made
 }
 
@@ -71,17 +85,8 @@ pristine_root() {
 # release_root: unmounts what pristine_root mounted and removes the root.
 release_root() {
   [ -n "${root_dir:-}" ] && [ -d "$root_dir" ] || return 0
-  local m
-  for m in var/cache/apt/archives sys dev proc; do
-    mountpoint -q "$root_dir/$m" && umount -R "$root_dir/$m"
-  done
+  remove_tree "$root_dir"
   exec 8>&-
-  # Only once nothing is mounted inside: never remove through a mount into the host.
-  if ! grep -qF " $root_dir/" /proc/mounts; then
-    rm -rf "$root_dir"
-  else
-    echo "pristineroot: $root_dir still has mounts, left in place" >&2
-  fi
   root_dir=
 }
 
