@@ -13,9 +13,11 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game.h"
+#include "hotspots.h"
 #include "hud.h"
 #include "inventory.h"
 #include "models.h"
@@ -45,11 +47,20 @@ uint64_t hashPixels(const std::vector<unsigned char> &rgb) {
     return h;
 }
 
+// Whether the last frame drew the overlay, or kept the one the buffer held.
+bool overlayDrawn = false;
+
+// The overlay half of a frame as drawGLScene draws it.
+void drawOverlay() {
+    updateOverlay();
+    overlayDrawn = overlayMustBeDrawn();
+    if (overlayDrawn) drawHud();
+}
+
 // One frame as drawGLScene draws it, read just before the swap.
 std::vector<unsigned char> drawFrame() {
     drawScene();
-    updateOverlay();
-    drawHud();
+    drawOverlay();
     std::vector<unsigned char> rgb = readWindow();
     SDL_GL_SwapBuffers();
     noteFramePresented();
@@ -106,9 +117,27 @@ void placeHero(const SceneWalk &walk, int i) {
     if (i == framesPerScene / 2) hero->x = -float(cx - hx);  // a jump
     hero->rotZ = float(std::fmod(moving * 7.0, 360.0));
     hero->rotY = float(12.0 * std::sin(moving * 0.9));
-    // The overlay changes too: inventory mode and the selection.
+}
+
+const char walkMessage[] = "A short word while he walks, gone again a few frames later.";
+
+// What the overlay shows changes as he walks: messages come and run out, inventory mode goes
+// on and off, the selection moves, items are added. The hotspot named changes with his place.
+void changeOverlay(int i) {
+    runTimers();
+    if (i % 40 == 5) addSpeech(walkMessage, 7);
+    if (i == 60) addInventoryItem(itemSausage);
+    if (i == 110) addInventoryItem(itemWand);
     inventoryMode = (i / 25) % 2;
     selectedItem = (i / 10) % std::max(1, int(itemCount));
+}
+
+// The overlay as every walk starts it: no message, four items.
+void startOverlay() {
+    resetSpeech();
+    resetHud();
+    resetInventory();
+    for (int32_t item : {itemWand, itemHat, itemCar, itemWC}) addInventoryItem(item);
 }
 
 void enterScene(int32_t scene) {
@@ -119,23 +148,31 @@ void enterScene(int32_t scene) {
 
 struct WalkRun {
     std::vector<uint64_t> hashes;
-    int partial = 0;            // frames that drew only a region
-    long long drawnPixels = 0;  // pixels of the scene those frames drew
+    int partial = 0;             // frames that drew only a region
+    long long drawnPixels = 0;   // pixels of the scene those frames drew
+    int overlaysDrawn = 0;       // frames that drew the overlay
+    int speechFrames = 0;        // frames that showed a message
+    std::vector<int32_t> named;  // the hotspot in reach, each time it changed
     std::vector<unsigned char> kept;
 };
 
 WalkRun walkThrough(const SceneWalk &walk, bool whole, int keepFrame = -1) {
     WalkRun run;
     enterScene(walk.scene);
+    startOverlay();
     placeHero(walk, 0);
     // The same GL state at the start of either walk: a whole frame of the scene.
     forceFullFrame();
     drawFrame();
     for (int i = 0; i < framesPerScene; ++i) {
         placeHero(walk, i);
+        changeOverlay(i);
         if (whole) forceFullFrame();
         std::vector<unsigned char> rgb = drawFrame();
         run.hashes.push_back(hashPixels(rgb));
+        run.overlaysDrawn += overlayDrawn;
+        run.speechFrames += drawSpeechStatus == 2;
+        if (run.named.empty() || run.named.back() != closeObject) run.named.push_back(closeObject);
         if (lastFullFrameReason() == FullFrameReason::none) {
             ++run.partial;
             run.drawnPixels += (long long)lastRedrawBox().w * lastRedrawBox().h;
@@ -148,7 +185,7 @@ WalkRun walkThrough(const SceneWalk &walk, bool whole, int keepFrame = -1) {
 TEST_F(Redraw, WalkingFramesAreTheWholeFramesPixelForPixel) {
     ASSERT_NE(queryDrawTarget().framebuffer, 0)
         << "this display offers no framebuffer object to keep frames in";
-    for (int32_t item : {itemWand, itemHat, itemCar, itemWC}) addInventoryItem(item);
+    int namesSeen = 0;
     const SceneWalk walks[] = {
         walkOver("house", sceneHouse, taloXCrd, taloYCrd),
         walkOver("beach", sceneBeach, beachXCrd, beachYCrd),
@@ -182,7 +219,15 @@ TEST_F(Redraw, WalkingFramesAreTheWholeFramesPixelForPixel) {
         EXPECT_GT(drawn.partial, framesPerScene * 9 / 10);
         EXPECT_LT(drawn.drawnPixels, (long long)drawn.partial * width * height / 3);
         EXPECT_EQ(whole.partial, 0);
+        // The overlay was kept on most frames and drawn again where it changed.
+        EXPECT_EQ(whole.overlaysDrawn, framesPerScene);
+        EXPECT_GT(drawn.overlaysDrawn, framesPerScene / 10);
+        EXPECT_LT(drawn.overlaysDrawn, framesPerScene * 2 / 3);
+        EXPECT_GT(drawn.speechFrames, 0);
+        EXPECT_LT(drawn.speechFrames, framesPerScene / 2) << "the messages did not run out";
+        namesSeen += int(drawn.named.size()) - 1;
     }
+    EXPECT_GT(namesSeen, 0) << "no walk changed the hotspot in reach";
 }
 
 // The walk in the house passes through the box and on both sides of it.
@@ -323,8 +368,7 @@ TEST_F(Redraw, TheWindowBufferIsRedrawnFromTheFrameItsAgeNames) {
     fakeTarget.bufferAge = 1;
     drawFrame();
     drawScene();
-    updateOverlay();
-    drawHud();
+    drawOverlay();
     drawFrame();
     EXPECT_EQ(lastFullFrameReason(), FullFrameReason::bufferUnknown);
 }
@@ -360,6 +404,246 @@ TEST_F(Redraw, TheEndingAsksForItsTextEveryFrame) {
     drawFrame();
     EXPECT_EQ(lastFullFrameReason(), FullFrameReason::none);
     EXPECT_GT(timer[-speechTimer], 5) << "the ending's text was not asked for again";
+}
+
+// ---------------------------------------------------------------- when the overlay is drawn
+
+// Puts the hero where a hotspot of the scene stands, another than skip.
+bool placeAtHotspot(int32_t scene, int32_t skip = -1) {
+    for (int32_t id = 0; id < hotspotCount; ++id) {
+        float x = 0.0f, y = 0.0f;
+        if (id != skip && hotspotScene(id) == scene && hotspotSpot(id, x, y)) {
+            heroPart()->x = x;
+            heroPart()->y = y;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every pixel that differs from the clear colour after the overlay alone, row by row from the
+// window's bottom.
+std::vector<bool> overlayRows(int rows) {
+    std::vector<unsigned char> rgb(size_t(width) * rows * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, rows, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    std::vector<bool> touched(rgb.size() / 3);
+    const std::array<unsigned char, 3> clear = {51, 102, 153};
+    for (size_t p = 0; p < touched.size(); ++p)
+        touched[p] =
+            rgb[3 * p] != clear[0] || rgb[3 * p + 1] != clear[1] || rgb[3 * p + 2] != clear[2];
+    return touched;
+}
+
+// The overlay is the panel and nothing above it, at every window height: every row the scene
+// leaves out is covered, and no pixel lies above the rows overlayPanelRows names. Where those
+// rows reach into the scene's scissor, a region there draws the overlay again.
+TEST_F(Redraw, TheOverlayDrawsOnlyThePanelRows) {
+    std::string longText;
+    while (longText.size() < size_t(speechRowLength * speechRows)) longText += "W|gjqy_^'";
+    for (int32_t item = 0; item < inventorySlots; ++item) addInventoryItem(1 + item % 5);
+    // Both panels at their fullest: five rows of tall glyphs; the name, every icon, the frame.
+    const std::array<void (*)(), 2> panels = {
+        [] {},
+        [] {
+            drawSpeechStatus = 1;
+            inventoryMode = 1;
+            selectedItem = 9;
+        },
+    };
+    int reachingSizes = 0;
+    for (int h : {768, 767, 760, 700, 641, 600, 576, 481, 320, 64}) {
+        SCOPED_TRACE(h);
+        resizeWindow(width, h);
+        for (size_t panel = 0; panel < panels.size(); ++panel) {
+            SCOPED_TRACE(panel == 0 ? "the speech box" : "the verb panel");
+            switchMap(sceneBeach);
+            ASSERT_TRUE(placeAtHotspot(sceneBeach));
+            addSpeech(longText.c_str(), 1000);
+            panels[panel]();
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            updateOverlay();
+            drawHud();
+            if (panel == 1) {
+                ASSERT_NE(closeObject, -1) << "no name is drawn";
+            }
+            const std::vector<bool> touched = overlayRows(h);
+            const int top = overlayPanelRows();
+            ASSERT_LE(top, h);
+            int above = 0, uncovered = 0, inScene = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const bool t = touched[size_t(y) * width + x];
+                    above += t && y >= top;
+                    uncovered += !t && y < sceneScissor[1];
+                    inScene += t && y >= sceneScissor[1];
+                }
+            EXPECT_EQ(above, 0) << "pixels above the panel's rows";
+            EXPECT_EQ(uncovered, 0) << "rows the scene leaves out that the panel leaves too";
+            // The rows overlap the scene's scissor by at most the row the panel's edge crosses.
+            EXPECT_GE(top, sceneScissor[1]);
+            EXPECT_LE(top, sceneScissor[1] + 1);
+            if (h == height) {
+                EXPECT_EQ(inScene, 0) << "the game's own size keeps them apart";
+            }
+            reachingSizes += top > sceneScissor[1];
+        }
+    }
+    EXPECT_GT(reachingSizes, 0) << "no size where the panel's edge crosses a scene row";
+    restoreSceneColour();
+    resizeWindow(width, height);
+}
+
+// A window size whose panel edge crosses a row of the scene, and a place of the hero whose box
+// reaches that row.
+TEST_F(Redraw, ARegionReachingThePanelsRowsDrawsTheOverlay) {
+    queryDrawTarget = fake;
+    fakeTarget = {7, 0, SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, false};
+    constexpr int h = 760;
+    resizeWindow(width, h);
+    ASSERT_GT(overlayPanelRows(), sceneScissor[1]);
+    const int32_t scenes[] = {sceneHouse, sceneBeach, sceneBank, sceneIsland};
+    bool found = false;
+    float foundX = 0.0f, foundY = 0.0f;
+    int32_t foundScene = -1;
+    for (int32_t scene : scenes) {
+        enterScene(scene);
+        drawFrame();
+        for (float y = -40.0f; y <= 40.0f && !found; y += 0.5f)
+            for (float x = -40.0f; x <= 40.0f && !found; x += 0.5f) {
+                heroPart()->x = x;
+                heroPart()->y = y;
+                PixelBox box;
+                if (heroScreenBox(box) && box.y < overlayPanelRows() &&
+                    box.y + box.h > sceneScissor[1] + 20 && box.x > 0 && box.x + box.w < width) {
+                    found = true;
+                    foundX = x;
+                    foundY = y;
+                    foundScene = scene;
+                }
+            }
+        if (found) break;
+    }
+    ASSERT_TRUE(found) << "no place of the hero reaches the panel's rows";
+
+    // Standing elsewhere, then stepping there: the region reaches the rows and the overlay is
+    // drawn again; the frame is the whole frame.
+    enterScene(foundScene);
+    heroPart()->x = foundX;
+    heroPart()->y = foundY + 3.0f;
+    drawFrame();
+    drawFrame();
+    ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
+    ASSERT_FALSE(overlayDrawn);
+    heroPart()->y = foundY;
+    const std::vector<unsigned char> drawn = drawFrame();
+    ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
+    ASSERT_FALSE(isEmpty(lastRedrawBox()));
+    EXPECT_LT(lastRedrawBox().y, overlayPanelRows());
+    EXPECT_TRUE(overlayDrawn);
+    forceFullFrame();
+    const std::vector<unsigned char> whole = drawFrame();
+    EXPECT_TRUE(drawn == whole) << "the frame differs from the whole frame";
+    resizeWindow(width, height);
+}
+
+struct OverlayCase {
+    const char *what;
+    void (*before)();  // the state the overlay settles in
+    void (*change)();
+    bool full;                 // the change draws the whole frame, not only the overlay
+    void (*undo)() = nullptr;  // puts back what the other cases rely on
+};
+
+const char firstMessage[] = "The first message, showing.";
+const char secondMessage[] = "The first message, changed.";
+
+void someItems() {
+    for (int32_t item : {itemWand, itemHat, itemCar}) addInventoryItem(item);
+}
+
+const OverlayCase overlayCases[] = {
+    {"a message appears", [] {}, [] { addSpeech(firstMessage, 1000); }, false},
+    {"a message runs out", [] { addSpeech(firstMessage, 1000); }, [] { timer[-speechTimer] = -1; },
+     false},
+    {"another message of the same length", [] { addSpeech(firstMessage, 1000); },
+     [] { addSpeech(secondMessage, 1000); }, false},
+    {"a row of the message changes in place", [] { addSpeech(firstMessage, 1000); },
+     [] { tmpText1[0] = 'X'; }, false},
+    {"the hero walks from one hotspot to another", [] {},
+     [] {
+         ASSERT_NE(closeObject, -1) << "he stood out of reach";
+         ASSERT_TRUE(placeAtHotspot(sceneHouse, closeObject));
+     },
+     false},
+    {"another action", [] {}, [] { action = verbExamine; }, false},
+    {"an item is added", someItems, [] { addInventoryItem(itemSausage); }, false},
+    {"an item leaves its slot", someItems, [] { inventory[1] = 0; }, false},
+    {"the count runs ahead of the slots", someItems, [] { ++itemCount; }, false},
+    {"inventory mode on", someItems, [] { inventoryMode = 1; }, false},
+    {"inventory mode off",
+     [] {
+         someItems();
+         inventoryMode = 1;
+     },
+     [] { inventoryMode = 0; }, false},
+    {"the selection moves",
+     [] {
+         someItems();
+         inventoryMode = 1;
+     },
+     [] { switchSelectedItem(1); }, false},
+    {"an icon's texture is replaced", someItems,
+     [] { std::swap(textureObjects[itemWand - 1], textureObjects[itemHat - 1]); }, false,
+     [] { std::swap(textureObjects[itemWand - 1], textureObjects[itemHat - 1]); }},
+    {"the intro starts", [] {}, [] { showText = -1; }, false},
+    {"the victory's flag", [] {}, [] { showText = 1; }, false},
+    {"the viewport changes behind the game's back", [] {},
+     [] { glViewport(0, 0, width - 2, height); }, false},
+    {"the buffer holds an older frame",
+     [] {
+         fakeTarget = {0, 1, SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, false};
+     },
+     [] { fakeTarget.bufferAge = 2; }, false},
+    {"a resize", [] {}, [] { resizeWindow(width, height); }, true},
+    {"another scene", [] {}, [] { switchMap(sceneBank); }, true},
+};
+
+// Each thing the overlay shows, changed alone on a frame that keeps the scene's picture, has
+// the overlay drawn again; with nothing changed it is kept.
+TEST_F(Redraw, EveryChangeOfTheOverlayDrawsIt) {
+    queryDrawTarget = fake;
+    for (const OverlayCase &c : overlayCases) {
+        SCOPED_TRACE(c.what);
+        fakeTarget = {7, 0, SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, false};
+        resizeWindow(width, height);
+        switchMap(sceneHouse);
+        showText = 0;
+        startOverlay();
+        resetInventory();
+        if (ModelPart *hero = heroPart()) hero->x = hero->y = -3.0f;
+        c.before();
+        settle();
+        drawFrame();
+        ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
+        ASSERT_FALSE(overlayDrawn) << "a standing frame with nothing changed drew the overlay";
+        c.change();
+        const std::vector<unsigned char> drawn = drawFrame();
+        EXPECT_EQ(lastFullFrameReason() != FullFrameReason::none, c.full);
+        EXPECT_TRUE(overlayDrawn);
+        // The state the change left settles again; the overlay is then kept.
+        bool kept = false;
+        for (int k = 0; k < 3 && !kept; ++k) {
+            drawFrame();
+            kept = !overlayDrawn;
+        }
+        if (fakeTarget.framebuffer != 0) {
+            EXPECT_TRUE(kept) << "the overlay is drawn every frame";
+        }
+        if (c.undo) c.undo();
+    }
 }
 
 // ---------------------------------------------------------------- the triangles a region sends

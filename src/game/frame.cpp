@@ -30,7 +30,7 @@ void resetFrameCounter() {
 int drawGLScene() {
     drawScene();
     updateOverlay();
-    drawHud();
+    if (overlayMustBeDrawn()) drawHud();
     SDL_GL_SwapBuffers();
     noteFramePresented();
 

@@ -102,11 +102,14 @@ int32_t hotspotInReach() {
     return -1;
 }
 
-void drawNameAndCheckObject() {
-    if (!sceneHasHotspots()) return;
+const char *checkObject() {
+    if (!sceneHasHotspots()) return nullptr;
     closeObject = hotspotInReach();
-    if (closeObject != -1)
-        glPrint(hotspotNameX, panelTextY, 1.2f, 1, "%s", hotspotLabel(closeObject));
+    return closeObject != -1 ? hotspotLabel(closeObject) : nullptr;
+}
+
+void drawNameAndCheckObject() {
+    if (const char *name = checkObject()) glPrint(hotspotNameX, panelTextY, 1.2f, 1, "%s", name);
 }
 
 void resetHotspots() {

@@ -24,6 +24,10 @@ bool hotspotSpot(int32_t id, float &x, float &y);
 // The first hotspot of the current scene within reach of the hero, or -1
 // (always -1 in the story scenes, which have none).
 int32_t hotspotInReach();
+// What the verbs act on, as the verb panel finds it: the hotspot in reach, in a scene that has
+// hotspots; returns the name the panel shows for it, or null. A frame that keeps the panel it
+// drew last still finds it.
+const char *checkObject();
 // Finds the nearest hotspot of the scene and draws its name.
 void drawNameAndCheckObject();
 // Puts the house door back where it starts.

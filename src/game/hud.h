@@ -10,5 +10,11 @@ void updateOverlay();
 // The overlay half of every frame: the panel in a fixed 1024 x 768 space,
 // then the message showing, or the verbs, the hotspot's name and the strip.
 void drawHud();
+// Whether this frame draws the overlay, after updateOverlay: unless the buffer holds the frame
+// just before, whose overlay showed the same and which the scene's region left alone. Finds
+// the hotspot in reach as the verb panel does, drawn or not.
+bool overlayMustBeDrawn();
+// How many rows from the window's bottom the panel can reach in the viewport now.
+int overlayPanelRows();
 // The panel back to its start: the verbs, no message.
 void resetHud();

@@ -2,8 +2,9 @@
 // redraw.cpp -- which pixels a frame must draw again: the whole window, or only where the hero
 // was and is, when the picture the buffer holds is known
 //
-// In a fixed-camera scene nothing but the hero moves, and the overlay paints its opaque panel
-// whole every frame. So when the buffer this frame draws into still holds an earlier frame of
+// In a fixed-camera scene nothing but the hero moves, and the overlay's panel lies below the
+// scene's scissor (hud.cpp draws it again whenever it changes or the region reaches its rows).
+// So when the buffer this frame draws into still holds an earlier frame of
 // the same view, only the hero's pixels of that frame and of this one can differ: the scene is
 // cleared and drawn again inside the box round both, scissored, exactly as the full frame
 // draws it there. Whether the buffer holds such a frame is asked, never assumed: a framebuffer
@@ -78,6 +79,8 @@ std::array<GLint, 4> heroViewport{};
 
 FullFrameReason reason = FullFrameReason::firstFrame;
 PixelBox redrawBox;
+// Swaps since the frame the buffer held was drawn, on a frame that drew only the region; else 0.
+int heldAge = 0;
 
 // Support for the framebuffer query and the GLX entry points, looked up once per context.
 bool targetChecked = false;
@@ -248,6 +251,7 @@ void decide() {
         }
     }
 
+    heldAge = reason == FullFrameReason::none ? held + 1 : 0;
     if (reason != FullFrameReason::none) {
         // The scene tells again, as it draws, whether and where the hero is.
         redrawBox = {view.scissor[0], view.scissor[1], view.scissor[2], view.scissor[3]};
@@ -298,6 +302,7 @@ void resetRedraw() {
     lastDrawPresented = false;
     reason = FullFrameReason::firstFrame;
     redrawBox = PixelBox{};
+    heldAge = 0;
 }
 
 bool beginSceneRedraw() {
@@ -339,6 +344,10 @@ FullFrameReason lastFullFrameReason() {
 
 PixelBox lastRedrawBox() {
     return redrawBox;
+}
+
+int lastHeldFrameAge() {
+    return heldAge;
 }
 
 bool heroScreenBox(PixelBox &box) {

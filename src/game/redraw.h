@@ -49,6 +49,9 @@ void noteFramePresented();
 // What the last frame did: the reason it drew everything, or none and the box it drew.
 FullFrameReason lastFullFrameReason();
 PixelBox lastRedrawBox();
+// How many frames old the picture was that the last frame drew its region over (1: the frame
+// before it); 0 when it drew the whole window.
+int lastHeldFrameAge();
 // Where the hero's pixels lie for his placement now, from the matrix kept at the last frame;
 // false when they cannot be bounded.
 bool heroScreenBox(PixelBox &box);
