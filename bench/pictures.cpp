@@ -2,6 +2,8 @@
 // pictures.cpp -- every picture state drawn and written as PPM, and two such dumps compared
 #include "pictures.h"
 
+#include <GL/gl.h>
+
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -47,9 +49,12 @@ int dumpPictures(const std::string &folder) {
         // The story scenes take their text on the first frame; take the third.
         drawGLScene();
         drawGLScene();
-        capture = &rgb;
         drawGLScene();
-        capture = nullptr;
+        // Read from the buffer the game draws into: the third frame changes nothing, so it is
+        // not swapped, and the window shows what that buffer holds.
+        rgb.resize(size_t(windowWidth) * size_t(windowHeight) * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, windowWidth, windowHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
         const std::string path = folder + "/" + s.name + ".ppm";
         if (!writePpm(path, rgb)) {
             fprintf(stderr, "wobblerbench: cannot write %s\n", path.c_str());

@@ -30,6 +30,7 @@ constexpr int32_t walkStepsPerFrame = 6;
 
 struct Timings {
     std::vector<double> cpu, wall;
+    int swapped = 0;  // game frames that were swapped to the window
 };
 
 struct RedrawRow {
@@ -47,6 +48,7 @@ void timedFrame(bool game, bool whole, Timings &into) {
     const double t1 = now(), c1 = processorTime();
     into.cpu.push_back(c1 - c0);
     into.wall.push_back(t1 - t0);
+    if (game && lastFramePresented()) ++into.swapped;
 }
 
 // Walking holds Up and Left: he walks a circle, turning and waddling, and walls turn him.
@@ -117,11 +119,12 @@ void printRedrawTable(const std::vector<std::vector<RedrawRow>> &replicates, dou
             "and walking, each frame drawn whole (as before) and as the game draws it; empty: "
             "clear + swap in the same window. wall: the game frame's wall-clock median over the "
             "empty frame's. floor: clear + swap without sdl12-compat's copy, cpu %.2f ms, wall "
-            "%.2f ms\n",
+            "%.2f ms. swapped: the share of the game's frames that were swapped to the window (a "
+            "frame that changed no pixel is not)\n",
             floorCpu * 1e3, floorWall * 1e3);
-    fprintf(report, "%-7s %3s | %-26s | %-26s | %6s | %-17s | %-17s\n", "scene", "rep",
+    fprintf(report, "%-7s %3s | %-26s | %-26s | %6s | %-17s | %-17s | %-13s\n", "scene", "rep",
             "walking: whole drawn ratio", "standing: whole drawn ratio", "empty",
-            "wall: walk stand", "/floor: walk stand");
+            "wall: walk stand", "/floor: walk stand", "swapped: w s");
     for (size_t k = 0; k < std::size(frameStates); ++k) {
         for (size_t rep = 0; rep < replicates.size(); ++rep) {
             const RedrawRow &row = replicates[rep][k];
@@ -130,14 +133,19 @@ void printRedrawTable(const std::vector<std::vector<RedrawRow>> &replicates, dou
             const double emptyCpu = stats(row.empty.cpu).median;
             const double emptyWall = stats(row.empty.wall).median;
             const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+            const auto swapped = [&](int kind) {
+                const Timings &t = row.kinds[kind];
+                return t.cpu.empty() ? 0.0 : 100.0 * t.swapped / double(t.cpu.size());
+            };
             fprintf(report,
                     "%-7s %3zu | %7.2f %7.2f %6.2f   | %7.2f %7.2f %6.2f    | %6.2f | %7.2f %7.2f "
-                    "  | %7.2f %7.2f\n",
+                    "  | %7.2f %7.2f   | %4.0f%% %4.0f%%\n",
                     frameStates[k].name, rep + 1, cpu(walkWhole) * 1e3, cpu(walkDrawn) * 1e3,
                     ratio(cpu(walkDrawn), cpu(walkWhole)), cpu(standWhole) * 1e3,
                     cpu(standDrawn) * 1e3, ratio(cpu(standDrawn), cpu(standWhole)), emptyCpu * 1e3,
                     ratio(wall(walkDrawn), emptyWall), ratio(wall(standDrawn), emptyWall),
-                    ratio(cpu(walkDrawn), floorCpu), ratio(cpu(standDrawn), floorCpu));
+                    ratio(cpu(walkDrawn), floorCpu), ratio(cpu(standDrawn), floorCpu),
+                    swapped(walkDrawn), swapped(standDrawn));
         }
     }
 }

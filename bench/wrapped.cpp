@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // wrapped.cpp -- the calls the game makes, wrapped at link time (bench/CMakeLists.txt): each a
-// pass-through that times where the start-up goes or sees a presented frame
+// pass-through that times where the start-up goes
 #include "wrapped.h"
 
 #include <GL/gl.h>
@@ -19,7 +19,6 @@ const char *const phaseNames[phaseCount] = {
     "model parsing (10 .fm1)",      "first frame (drawGLScene, swap included)"};
 double phaseTime[phaseCount] = {};
 SwapRole swapRole = SwapRole::present;
-std::vector<unsigned char> *capture = nullptr;
 int windowWidth = hudWidth, windowHeight = hudHeight;
 
 namespace {
@@ -91,12 +90,6 @@ int __wrap__Z11drawGLScenev() {
     return r;
 }
 void __wrap_SDL_GL_SwapBuffers() {
-    if (capture) {
-        capture->resize(size_t(windowWidth) * size_t(windowHeight) * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, windowWidth, windowHeight, GL_RGB, GL_UNSIGNED_BYTE, capture->data());
-    }
     __real_SDL_GL_SwapBuffers();
     // Software GL presents at the swap, but make sure the frame is really out.
     glFinish();

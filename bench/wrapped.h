@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 // wrapped.h -- the calls the game makes, wrapped at link time: where the start-up's time goes,
-// and each presented frame seen (and read back when asked)
+// and each presented frame seen
 #pragma once
-
-#include <vector>
 
 enum Phase {
     phaseSdlInit,
@@ -23,8 +21,6 @@ extern double phaseTime[phaseCount];
 // What the wrapped swap does besides presenting.
 enum class SwapRole { present, startupGame };
 extern SwapRole swapRole;
-// When set, the back buffer is read into it just before it is presented.
-extern std::vector<unsigned char> *capture;
 // The size of the window the bench opens, and of every frame read back.
 extern int windowWidth, windowHeight;
 

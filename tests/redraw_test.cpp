@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame.h"
 #include "game.h"
 #include "hotspots.h"
 #include "hud.h"
@@ -29,6 +30,11 @@
 #include "startup.h"
 #include "testsupport.h"
 #include "walkareas.h"
+
+// Last: Xlib's macros (None, Bool, Status) would rename what the headers above declare.
+#include <SDL/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -57,13 +63,16 @@ void drawOverlay() {
     if (overlayDrawn) drawHud();
 }
 
-// One frame as drawGLScene draws it, read just before the swap.
+// One frame as drawGLScene draws it, read just before the swap (a frame that changed nothing
+// is not swapped; its buffer holds the picture all the same).
 std::vector<unsigned char> drawFrame() {
     drawScene();
     drawOverlay();
     std::vector<unsigned char> rgb = readWindow();
-    SDL_GL_SwapBuffers();
-    noteFramePresented();
+    if (frameMustBePresented(overlayDrawn)) {
+        SDL_GL_SwapBuffers();
+        noteFramePresented();
+    }
     return rgb;
 }
 
@@ -404,6 +413,114 @@ TEST_F(Redraw, TheEndingAsksForItsTextEveryFrame) {
     drawFrame();
     EXPECT_EQ(lastFullFrameReason(), FullFrameReason::none);
     EXPECT_GT(timer[-speechTimer], 5) << "the ending's text was not asked for again";
+}
+
+// ---------------------------------------------------------------- when the frame is swapped
+
+struct SwapCase {
+    const char *what;
+    bool windowBuffer;  // drawn into the window's own back buffer, not a framebuffer object
+    void (*change)();
+    bool swapped;
+};
+
+const SwapCase swapCases[] = {
+    {"nothing changed", false, [] {}, false},
+    {"the hero moved", false, [] { heroPart()->x += 1.0f; }, true},
+    {"the hero turned", false, [] { heroPart()->rotZ += 20.0f; }, true},
+    {"he went and came back between two frames", false,
+     [] {
+         heroPart()->x += 1.0f;
+         drawFrame();
+         heroPart()->x -= 1.0f;
+     },
+     true},
+    {"a message", false, [] { addSpeech(walkMessage, 50); }, true},
+    {"the inventory mode", false, [] { inventoryMode = 1 - inventoryMode; }, true},
+    {"a whole frame asked for", false, [] { forceFullFrame(); }, true},
+    // The swap hands the window another buffer: what it shows then is not known.
+    {"nothing changed, in the window's own buffer", true, [] {}, true},
+};
+
+TEST_F(Redraw, OnlyAFrameThatChangedAPixelIsSwapped) {
+    queryDrawTarget = fake;
+    for (const SwapCase &c : swapCases) {
+        SCOPED_TRACE(c.what);
+        fakeTarget = {c.windowBuffer ? 0 : 7, c.windowBuffer ? 1 : 0,
+                      SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, false};
+        startOverlay();
+        settle();
+        ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
+        c.change();
+        drawGLScene();
+        EXPECT_EQ(lastFramePresented(), c.swapped);
+        if (ModelPart *hero = heroPart()) {
+            hero->x = hero->y = -3.0f;
+            hero->rotZ = 0.0f;
+        }
+    }
+}
+
+// What the X server shows in the game's window, in GL's order (rows from the bottom, RGB); empty
+// when it cannot be read. The window has to be on screen: the frames before it is are lost.
+std::vector<unsigned char> readScreen(Display *display, Window window) {
+    XImage *image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image) return {};
+    std::vector<unsigned char> rgb(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long p = XGetPixel(image, x, height - 1 - y);
+            unsigned char *out = &rgb[(size_t(y) * width + x) * 3];
+            out[0] = (unsigned char)((p & image->red_mask) >> 16);
+            out[1] = (unsigned char)((p & image->green_mask) >> 8);
+            out[2] = (unsigned char)(p & image->blue_mask);
+        }
+    XDestroyImage(image);
+    return rgb;
+}
+
+// A frame that is not swapped leaves the window showing the last one that was: the same picture.
+TEST_F(Redraw, TheWindowShowsEveryFrameSwappedOrNot) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_GT(SDL_GetWMInfo(&info), 0) << SDL_GetError();
+    Display *display = info.info.x11.display;
+    const Window window = info.info.x11.window;
+    XWindowAttributes attributes{};
+    for (int k = 0; k < 200; ++k) {
+        SDL_PumpEvents();
+        if (XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable)
+            break;
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(attributes.map_state, IsViewable) << "the game's window never came on screen";
+    ASSERT_EQ(attributes.depth, 24);
+
+    switchMap(sceneHouse);
+    startOverlay();
+    forceFullFrame();
+    drawGLScene();
+    int swapped = 0, kept = 0, differing = 0;
+    for (int i = 0; i < 60; ++i) {
+        // Walks, stands, reads a message that comes and goes, stands again.
+        if (i < 15 || (i >= 45 && i < 50)) heroPart()->x += 0.15f;
+        if (i == 25) addSpeech(walkMessage, 5);
+        runTimers();
+        drawGLScene();
+        (lastFramePresented() ? swapped : kept) += 1;
+        XSync(display, False);
+        const std::vector<unsigned char> frame = readWindow(), screen = readScreen(display, window);
+        ASSERT_EQ(screen.size(), frame.size());
+        if (screen != frame) {
+            ++differing;
+            ADD_FAILURE() << "frame " << i << " (swapped " << lastFramePresented()
+                          << ") is not what the window shows";
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(swapped, 15);
+    EXPECT_GT(kept, 15);
 }
 
 // ---------------------------------------------------------------- when the overlay is drawn

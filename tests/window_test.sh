@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# window_test.sh -- the real game under X: its window, the ways it ends, its icon, and a resize that keeps the picture
+# window_test.sh -- the real game under X: its window, the ways it ends, its icon, and a resize and
+# a covering window that keep the picture
 # Usage: window_test.sh WOBBLER-BINARY   (working directory: where data/ is; starts its own Xvfb)
 set -uo pipefail
 
@@ -215,7 +216,51 @@ if start_game "$here"; then
   expect_clean_end "Escape after the activation check"
 fi
 
-# 6. No display to show a window on: the start-up error line, "Closing game"
+# 6. Another window over the game and gone again while nothing moves: the game
+#    puts its picture back, although it does not swap a frame that changes nothing.
+differing() {
+  compare -metric AE "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }'
+}
+if start_game "$here"; then
+  drawn_shot "$work/standing.png"
+  # The intro text runs out after 5 s; from then on the picture stands still.
+  for _ in $(seq 1 40); do
+    sleep 0.5
+    shot "$work/still.png"
+    [ "$(differing "$work/standing.png" "$work/still.png")" -eq 0 ] && break
+    cp "$work/still.png" "$work/standing.png"
+  done
+  xlogo -geometry 1100x900+0+0 &
+  cover_pid=$!
+  covered=0
+  for _ in $(seq 1 40); do
+    sleep 0.25
+    shot "$work/covered.png"
+    covered=$(differing "$work/standing.png" "$work/covered.png")
+    [ "$covered" -gt 100000 ] && break
+  done
+  kill "$cover_pid"
+  wait "$cover_pid" 2>/dev/null
+  back=-1
+  for _ in $(seq 1 20); do
+    sleep 0.25
+    shot "$work/uncovered.png"
+    back=$(differing "$work/standing.png" "$work/uncovered.png")
+    [ "$back" -eq 0 ] && break
+  done
+  echo "covered: $covered pixels of the game's window hidden, $back differing once uncovered"
+  if [ "$covered" -le 100000 ]; then
+    fail "the covering window hid only $covered pixels: nothing was tested"
+  elif [ "$back" -ne 0 ]; then
+    fail "uncovered, the game's window differs from its picture in $back pixels"
+  else
+    pass "uncovered, the game's window shows its picture again"
+  fi
+  xdotool key --window "$win" Escape
+  expect_clean_end "Escape after the cover"
+fi
+
+# 7. No display to show a window on: the start-up error line, "Closing game"
 #    and status 1 within seconds, never a game that runs unseen. A display
 #    number with no server behind it: no socket and no lock file.
 none=

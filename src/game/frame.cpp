@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// frame.cpp -- one whole frame: the scene, the overlay, the swap and the frame counter
+// frame.cpp -- one whole frame: the scene, the overlay, the swap if anything changed, the counter
 #include "frame.h"
 
 #include <SDL/SDL.h>
@@ -30,10 +30,14 @@ void resetFrameCounter() {
 int drawGLScene() {
     drawScene();
     updateOverlay();
-    if (overlayMustBeDrawn()) drawHud();
-    SDL_GL_SwapBuffers();
-    noteFramePresented();
+    const bool overlayDrawn = overlayMustBeDrawn();
+    if (overlayDrawn) drawHud();
+    if (frameMustBePresented(overlayDrawn)) {
+        SDL_GL_SwapBuffers();
+        noteFramePresented();
+    }
 
+    // A frame that changed nothing is still a frame of the game: it is on screen as it was.
     ++Frames;
     const uint32_t t = frameTicks();
     if (t - T0 >= frameReportInterval) {

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// Draws one whole frame and presents it. Returns 1.
+// Draws one whole frame and presents it, unless it changed no pixel of a picture the window
+// already shows. Returns 1.
 int drawGLScene();
 // The millisecond clock the frame counter reads: SDL's tick count, unless a
 // test hands it a clock of its own.

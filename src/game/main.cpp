@@ -16,6 +16,7 @@
 #include "input.h"
 #include "layout.h"
 #include "physics.h"
+#include "redraw.h"
 #include "renderer.h"
 #include "sound.h"
 #include "startup.h"
@@ -150,6 +151,11 @@ int SDL_main(int, char **) {
                 case SDL_VIDEORESIZE:
                     if (!resizeVideo(event.resize.w, event.resize.h)) Quit(1);
                     break;
+                case SDL_VIDEOEXPOSE:
+                    // The window lost some of its picture (shown again, uncovered): a frame
+                    // that changed nothing would not put it back.
+                    forceFullFrame();
+                    break;
                 default:
                     break;
             }
@@ -157,6 +163,10 @@ int SDL_main(int, char **) {
         if (active) {
             calculatePhysics();
             drawGLScene();
+            // Nothing moved and nothing was shown: give the processor back for a
+            // millisecond rather than ask again at once. Held keys and countdowns
+            // catch up by the millisecond whenever the next pass comes.
+            if (!lastFramePresented()) SDL_Delay(1);
         }
     }
 

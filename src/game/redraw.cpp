@@ -70,6 +70,8 @@ View lastView;
 std::array<DrawnFrame, historyLength> history{};
 int historyCount = 0;
 bool lastDrawPresented = false;
+// The frame being drawn goes into a framebuffer object, which keeps it whether swapped or not.
+bool drawnIntoFramebuffer = false;
 
 // The hero's frame as the scene places him: model-view before his placement, the projection
 // and the viewport, kept by drawHero within the current view.
@@ -223,6 +225,7 @@ void decide() {
         forceFullFrame();
     }
     const DrawTarget target = queryDrawTarget();
+    drawnIntoFramebuffer = target.framebuffer != 0;
     const View view = currentView(target);
     DrawnFrame now;
     now.hero = heroPlacement();
@@ -300,6 +303,7 @@ void resetRedraw() {
     lastView = View{};
     matrixKnown = false;
     lastDrawPresented = false;
+    drawnIntoFramebuffer = false;
     reason = FullFrameReason::firstFrame;
     redrawBox = PixelBox{};
     heldAge = 0;
@@ -334,8 +338,19 @@ void drawHero() {
     drawObject(Wobbleri);
 }
 
+bool frameMustBePresented(bool overlayDrawn) {
+    // A window's own back buffer is another buffer after the swap: which picture the window
+    // shows then is not known, so it is always swapped.
+    return overlayDrawn || !drawnIntoFramebuffer || reason != FullFrameReason::none ||
+           !isEmpty(redrawBox);
+}
+
 void noteFramePresented() {
     lastDrawPresented = true;
+}
+
+bool lastFramePresented() {
+    return lastDrawPresented;
 }
 
 FullFrameReason lastFullFrameReason() {

@@ -43,8 +43,14 @@ void resetRedraw();
 bool beginSceneRedraw();
 // Draws the hero, keeping the matrix that places him for the next frame's region.
 void drawHero();
+// After the overlay: whether this frame must be swapped to the window. A frame that changed no
+// pixel of a framebuffer object the window already shows need not be: the window keeps the
+// picture, and on software GL the copy out at the swap is most of a frame's cost.
+bool frameMustBePresented(bool overlayDrawn);
 // After the swap: the frame drawn is the one on screen now.
 void noteFramePresented();
+// Whether the last frame was swapped to the window.
+bool lastFramePresented();
 
 // What the last frame did: the reason it drew everything, or none and the box it drew.
 FullFrameReason lastFullFrameReason();
