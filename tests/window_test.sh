@@ -221,6 +221,20 @@ fi
 differing() {
   compare -metric AE "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }'
 }
+# Takes a picture into FILE every quarter second, at most TRIES times, until its count of
+# pixels differing from the standing picture passes the test (say -eq 0); sets differ to it.
+shot_until() {
+  local tries=$1 file=$2
+  shift 2
+  differ=-1
+  for _ in $(seq 1 "$tries"); do
+    sleep 0.25
+    shot "$file"
+    differ=$(differing "$work/standing.png" "$file")
+    [ "$differ" "$@" ] && return 0
+  done
+  return 1
+}
 if start_game "$here"; then
   drawn_shot "$work/standing.png"
   # The intro text runs out after 5 s; from then on the picture stands still.
@@ -232,22 +246,12 @@ if start_game "$here"; then
   done
   xlogo -geometry 1100x900+0+0 &
   cover_pid=$!
-  covered=0
-  for _ in $(seq 1 40); do
-    sleep 0.25
-    shot "$work/covered.png"
-    covered=$(differing "$work/standing.png" "$work/covered.png")
-    [ "$covered" -gt 100000 ] && break
-  done
+  shot_until 40 "$work/covered.png" -gt 100000
+  covered=$differ
   kill "$cover_pid"
   wait "$cover_pid" 2>/dev/null
-  back=-1
-  for _ in $(seq 1 20); do
-    sleep 0.25
-    shot "$work/uncovered.png"
-    back=$(differing "$work/standing.png" "$work/uncovered.png")
-    [ "$back" -eq 0 ] && break
-  done
+  shot_until 20 "$work/uncovered.png" -eq 0
+  back=$differ
   echo "covered: $covered pixels of the game's window hidden, $back differing once uncovered"
   if [ "$covered" -le 100000 ]; then
     fail "the covering window hid only $covered pixels: nothing was tested"
