@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // redrawtime.cpp -- the redraw figures: every scene with the hero standing and walking, each
 // frame drawn whole (as every frame was drawn before the game kept what had not changed) and as
-// the game draws it, against the empty frame in the same window; then the floor with
-// sdl12-compat's copy removed
+// the game draws it, against the empty frame and sdl12-compat's copy alone in the same window;
+// then the floor with that copy removed
 #include "redrawtime.h"
 
 #include <GL/gl.h>
@@ -36,19 +36,25 @@ struct Timings {
 struct RedrawRow {
     std::array<Timings, redrawKinds> kinds;
     Timings empty;
+    Timings copy;  // a swap of a frame that drew nothing: sdl12-compat's copy alone
 };
 
-void timedFrame(bool game, bool whole, Timings &into) {
-    if (game && whole) forceFullFrame();
+// What is timed in turn, frame by frame, in the same window.
+enum FrameKind { gameFrame, emptyWindowFrame, copyOnlyFrame, frameKinds };
+
+void timedFrame(FrameKind frame, bool whole, Timings &into) {
+    if (frame == gameFrame && whole) forceFullFrame();
     const double c0 = processorTime(), t0 = now();
-    if (game)
+    if (frame == gameFrame)
         drawGLScene();
-    else
+    else if (frame == emptyWindowFrame)
         emptyFrame();
+    else
+        SDL_GL_SwapBuffers();
     const double t1 = now(), c1 = processorTime();
     into.cpu.push_back(c1 - c0);
     into.wall.push_back(t1 - t0);
-    if (game && lastFramePresented()) ++into.swapped;
+    if (frame == gameFrame && lastFramePresented()) ++into.swapped;
 }
 
 // Walking holds Up and Left: he walks a circle, turning and waddling, and walls turn him.
@@ -72,9 +78,12 @@ void measureRedraw(int rounds, int framesPerRound, std::vector<RedrawRow> &rows)
                         drawGLScene();
                         continue;
                     }
-                    for (int half = 0; half < 2; ++half) {
-                        const bool game = (half == 0) == (f % 2 == 0);
-                        timedFrame(game, whole, game ? rows[k].kinds[kind] : rows[k].empty);
+                    for (int part = 0; part < frameKinds; ++part) {
+                        const auto frame = FrameKind((part + f) % frameKinds);
+                        Timings &into = frame == gameFrame          ? rows[k].kinds[kind]
+                                        : frame == emptyWindowFrame ? rows[k].empty
+                                                                    : rows[k].copy;
+                        timedFrame(frame, whole, into);
                     }
                 }
                 moveForward = walkNone;
@@ -117,13 +126,16 @@ void printRedrawTable(const std::vector<std::vector<RedrawRow>> &replicates, dou
     fprintf(report,
             "\nRedraw, ms of processor time per frame (all threads, median): the hero standing "
             "and walking, each frame drawn whole (as before) and as the game draws it; empty: "
-            "clear + swap in the same window. wall: the game frame's wall-clock median over the "
+            "clear + swap in the same window; copy: a swap of a frame that drew nothing, "
+            "sdl12-compat's "
+            "copy alone, the least any frame that changes a pixel costs. wall: the game frame's "
+            "wall-clock median over the "
             "empty frame's. floor: clear + swap without sdl12-compat's copy, cpu %.2f ms, wall "
             "%.2f ms. swapped: the share of the game's frames that were swapped to the window (a "
             "frame that changed no pixel is not)\n",
             floorCpu * 1e3, floorWall * 1e3);
-    fprintf(report, "%-7s %3s | %-26s | %-26s | %6s | %-17s | %-17s | %-13s\n", "scene", "rep",
-            "walking: whole drawn ratio", "standing: whole drawn ratio", "empty",
+    fprintf(report, "%-7s %3s | %-26s | %-26s | %6s %6s | %-17s | %-17s | %-13s\n", "scene", "rep",
+            "walking: whole drawn ratio", "standing: whole drawn ratio", "empty", "copy",
             "wall: walk stand", "/floor: walk stand", "swapped: w s");
     for (size_t k = 0; k < std::size(frameStates); ++k) {
         for (size_t rep = 0; rep < replicates.size(); ++rep) {
@@ -132,20 +144,22 @@ void printRedrawTable(const std::vector<std::vector<RedrawRow>> &replicates, dou
             const auto wall = [&](int kind) { return stats(row.kinds[kind].wall).median; };
             const double emptyCpu = stats(row.empty.cpu).median;
             const double emptyWall = stats(row.empty.wall).median;
+            const double copyCpu = stats(row.copy.cpu).median;
             const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
             const auto swapped = [&](int kind) {
                 const Timings &t = row.kinds[kind];
                 return t.cpu.empty() ? 0.0 : 100.0 * t.swapped / double(t.cpu.size());
             };
             fprintf(report,
-                    "%-7s %3zu | %7.2f %7.2f %6.2f   | %7.2f %7.2f %6.2f    | %6.2f | %7.2f %7.2f "
+                    "%-7s %3zu | %7.2f %7.2f %6.2f   | %7.2f %7.2f %6.2f    | %6.2f %6.2f | %7.2f "
+                    "%7.2f "
                     "  | %7.2f %7.2f   | %4.0f%% %4.0f%%\n",
                     frameStates[k].name, rep + 1, cpu(walkWhole) * 1e3, cpu(walkDrawn) * 1e3,
                     ratio(cpu(walkDrawn), cpu(walkWhole)), cpu(standWhole) * 1e3,
                     cpu(standDrawn) * 1e3, ratio(cpu(standDrawn), cpu(standWhole)), emptyCpu * 1e3,
-                    ratio(wall(walkDrawn), emptyWall), ratio(wall(standDrawn), emptyWall),
-                    ratio(cpu(walkDrawn), floorCpu), ratio(cpu(standDrawn), floorCpu),
-                    swapped(walkDrawn), swapped(standDrawn));
+                    copyCpu * 1e3, ratio(wall(walkDrawn), emptyWall),
+                    ratio(wall(standDrawn), emptyWall), ratio(cpu(walkDrawn), floorCpu),
+                    ratio(cpu(standDrawn), floorCpu), swapped(walkDrawn), swapped(standDrawn));
         }
     }
 }
