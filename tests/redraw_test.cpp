@@ -463,8 +463,18 @@ TEST_F(Redraw, OnlyAFrameThatChangedAPixelIsSwapped) {
 
 // What the X server shows in the game's window, in GL's order (rows from the bottom, RGB); empty
 // when it cannot be read. The window has to be on screen: the frames before it is are lost.
+int ignoreXError(Display *, XErrorEvent *) {
+    return 0;
+}
+
 std::vector<unsigned char> readScreen(Display *display, Window window) {
+    // A window partly off a desktop's screen gives BadMatch, which Xlib's own handler would end
+    // the test program for: an empty picture fails the comparison instead.
+    XSync(display, False);
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
     XImage *image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     if (!image) return {};
     std::vector<unsigned char> rgb(size_t(width) * height * 3);
     for (int y = 0; y < height; ++y)
@@ -511,7 +521,7 @@ TEST_F(Redraw, TheWindowShowsEveryFrameSwappedOrNot) {
         (lastFramePresented() ? swapped : kept) += 1;
         XSync(display, False);
         const std::vector<unsigned char> frame = readWindow(), screen = readScreen(display, window);
-        ASSERT_EQ(screen.size(), frame.size());
+        ASSERT_EQ(screen.size(), frame.size()) << "the window's picture could not be read";
         if (screen != frame) {
             ++differing;
             ADD_FAILURE() << "frame " << i << " (swapped " << lastFramePresented()
