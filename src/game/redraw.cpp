@@ -10,7 +10,9 @@
 // draws it there. Whether the buffer holds such a frame is asked, never assumed: a framebuffer
 // object (sdl12-compat draws into one of its own and copies it to the window at the swap) keeps
 // what was drawn into it, and GLX_EXT_buffer_age says how many swaps old the window's back
-// buffer is. Anything else, and anything the box cannot see, draws the whole window.
+// buffer is. Anything else, and anything the box cannot see, draws the whole window. A frame
+// that drew nothing into a framebuffer object is not swapped: the window already shows what the
+// framebuffer holds (the game draws it whole again when the window system says it lost it).
 #include "redraw.h"
 
 #include <SDL/SDL.h>
