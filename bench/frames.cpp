@@ -56,8 +56,10 @@ void measureFrames(int rounds, int framesPerRound, const std::string &onlyScene,
 
 void printFrameTable(const std::vector<FrameRow> &rows) {
     fprintf(report,
-            "\nFrame cost at %dx%d, ms (game frame: drawGLScene with its swap; empty: clear + "
-            "swap, same window, interleaved)\n",
+            "\nFrame cost at %dx%d, ms (game frame: drawGLScene with the hero standing, as the "
+            "game draws it: a frame that changes nothing is neither drawn again nor swapped, see "
+            "the redraw table for frames drawn whole; empty: clear + swap, same window, "
+            "interleaved)\n",
             windowWidth, windowHeight);
     fprintf(report, "%-7s | %-40s | %-40s | %5s | %s\n", "scene",
             "game: median      p95  min-max          n", "empty: median     p95  min-max      n",
