@@ -127,10 +127,9 @@ void printRedrawTable(const std::vector<std::vector<RedrawRow>> &replicates, dou
             "\nRedraw, ms of processor time per frame (all threads, median): the hero standing "
             "and walking, each frame drawn whole (as before) and as the game draws it; empty: "
             "clear + swap in the same window; copy: a swap of a frame that drew nothing, "
-            "sdl12-compat's "
-            "copy alone, the least any frame that changes a pixel costs. wall: the game frame's "
-            "wall-clock median over the "
-            "empty frame's. floor: clear + swap without sdl12-compat's copy, cpu %.2f ms, wall "
+            "sdl12-compat's copy alone, the least any frame that changes a pixel costs. wall: "
+            "the game frame's wall-clock median over the empty frame's. floor: clear + swap "
+            "without sdl12-compat's copy, cpu %.2f ms, wall "
             "%.2f ms. swapped: the share of the game's frames that were swapped to the window (a "
             "frame that changed no pixel is not)\n",
             floorCpu * 1e3, floorWall * 1e3);
@@ -151,9 +150,8 @@ void printRedrawTable(const std::vector<std::vector<RedrawRow>> &replicates, dou
                 return t.cpu.empty() ? 0.0 : 100.0 * t.swapped / double(t.cpu.size());
             };
             fprintf(report,
-                    "%-7s %3zu | %7.2f %7.2f %6.2f   | %7.2f %7.2f %6.2f    | %6.2f %6.2f | %7.2f "
-                    "%7.2f "
-                    "  | %7.2f %7.2f   | %4.0f%% %4.0f%%\n",
+                    "%-7s %3zu | %7.2f %7.2f %6.2f   | %7.2f %7.2f %6.2f    | %6.2f %6.2f | "
+                    "%7.2f %7.2f   | %7.2f %7.2f   | %4.0f%% %4.0f%%\n",
                     frameStates[k].name, rep + 1, cpu(walkWhole) * 1e3, cpu(walkDrawn) * 1e3,
                     ratio(cpu(walkDrawn), cpu(walkWhole)), cpu(standWhole) * 1e3,
                     cpu(standDrawn) * 1e3, ratio(cpu(standDrawn), cpu(standWhole)), emptyCpu * 1e3,
