@@ -461,12 +461,12 @@ TEST_F(Redraw, OnlyAFrameThatChangedAPixelIsSwapped) {
     }
 }
 
-// What the X server shows in the game's window, in GL's order (rows from the bottom, RGB); empty
-// when it cannot be read. The window has to be on screen: the frames before it is are lost.
 int ignoreXError(Display *, XErrorEvent *) {
     return 0;
 }
 
+// What the X server shows in the game's window, in GL's order (rows from the bottom, RGB); empty
+// when it cannot be read. The window has to be on screen: what is drawn before it is, is lost.
 std::vector<unsigned char> readScreen(Display *display, Window window) {
     // A window partly off a desktop's screen gives BadMatch, which Xlib's own handler would end
     // the test program for: an empty picture fails the comparison instead.
