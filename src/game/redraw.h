@@ -14,8 +14,8 @@
 enum class FullFrameReason {
     none,           // only the changed region was drawn
     firstFrame,     // nothing drawn yet, or the history was dropped
-    asked,          // forceFullFrame: resize, new context, activation, full screen
-    viewChanged,    // another scene, window size or clear colour than the last frame's
+    asked,          // forceFullFrame: an expose, a mode set or a new context
+    viewChanged,    // another scene, size, clear colour, focus or screen mode than last frame's
     bufferUnknown,  // nothing says what the buffer holds
     bufferTooOld,   // the buffer holds a frame older than the history kept
     heroUnknown,    // the hero's place on screen cannot be bounded
