@@ -60,13 +60,13 @@ geometry() { xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)
 
 shot() { xwd -silent -id "$win" | convert xwd:- "$1"; }
 # Takes a picture once the game has drawn into its window: text in the panel
-# (start-up under the sanitizers on a busy machine takes a while), at most 20 s.
+# (start-up under the sanitizers on a busy machine takes a while).
 drawn_shot() {
-  for _ in $(seq 1 40); do
-    shot "$1"
-    [ "$(band_colours "$1" 618 768)" -ge 8 ] && return 0
-    sleep 0.5
-  done
+  wait_for "$game_pid" panel_drawn "$1"
+}
+panel_drawn() {
+  shot "$1"
+  [ "$(band_colours "$1" 618 768)" -ge 8 ]
 }
 
 # Distinct colours in a band of a picture, given in the overlay's 1024 x 768
