@@ -4,11 +4,20 @@
 # CGAL's sample meshes (libcgal-demo), pycollada's examples (python-collada-doc), an openscad
 # example rendered to STL, OFF, AMF and 3MF, and an assimp sample written again by gltfpack
 # (npm) unquantized, quantized and meshopt-compressed. Made once into the cache
-# (WOBBLER_MODEL_CACHE, /var/cache/wobbler-tests/wild-models by default) and taken from there
-# after; prints the folder. Where a source cannot be had it says which and fails.
+# (WOBBLER_MODEL_CACHE; /var/cache/wobbler-tests/wild-models, or the user's own cache where that
+# cannot be written) and taken from there after; prints the folder. Where a source cannot be had
+# it says which and fails.
 set -euo pipefail
 
-cache=${WOBBLER_MODEL_CACHE:-/var/cache/wobbler-tests/wild-models}
+# The shared test cache where this user may write (as root), else the user's own.
+cache=${WOBBLER_MODEL_CACHE:-}
+if [ -z "$cache" ]; then
+  if mkdir -p /var/cache/wobbler-tests 2>/dev/null && [ -w /var/cache/wobbler-tests ]; then
+    cache=/var/cache/wobbler-tests/wild-models
+  else
+    cache=${XDG_CACHE_HOME:-$HOME/.cache}/wobbler-tests/wild-models
+  fi
+fi
 # Bumped whenever what is gathered changes, so an old cache is made again.
 stamp_text="wildmodels 1: gltfpack 1.3.0"
 
