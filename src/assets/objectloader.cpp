@@ -124,7 +124,7 @@ bool readCorner(Reader &reader, bool textured, bool readNormal, ModelCorner &cor
     if (numbers != 3) {
         // Two numbers where a normal should be: most likely a texture coordinate, the model
         // being textured and its slot not.
-        char why[160];
+        char why[224];
         snprintf(why, sizeof why, "cannot read a normal from \"%.40s\"%s", reader.line,
                  numbers == 2 && !textured
                      ? " (a texture coordinate? the model is textured and is read as "

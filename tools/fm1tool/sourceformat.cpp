@@ -112,10 +112,9 @@ struct ExtensionRule {
 };
 constexpr std::array<ExtensionRule, 5> refusedExtensions{{
     {"KHR_mesh_quantization", true,
-     "its positions are quantized: write it unquantized (gltfpack -noq)"},
+     "its positions are quantized: write it unquantized, with gltfpack -noq"},
     {"EXT_meshopt_compression", true,
-     "its buffers are meshopt-compressed: write it without compression (gltfpack without -c or "
-     "-cc)"},
+     "its buffers are meshopt-compressed: write it without gltfpack's -c or -cc"},
     {"KHR_draco_mesh_compression", true,
      "its meshes are Draco-compressed: export it without Draco compression"},
     {"KHR_texture_transform", false,

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "fm1tool.h"
-
 // Where a format's up axis comes from when no --y-up or --z-up is given.
 enum class FormatUp {
     z,         // +Z, as the game: by the format's rule or its tools' habit
