@@ -100,5 +100,6 @@ installed=$home/.local/games/wobbler
 [ -x "$root_dir$installed" ] || fail "$own_line left no $installed"
 (as_user_exec=1 as_user "cd / && exec $installed") >"$work/installed.out" 2>"$work/installed.err" &
 game_pid=$!
-play_first_frame installed "the game installed for the user ($installed) from /" || exit 1
+play_first_frame installed "the game installed for the user ($installed) from /" ||
+  { tail -n 5 "$work/installed.out" "$work/installed.err"; exit 1; }
 finish

@@ -11,8 +11,11 @@ band_colours() {
 drawn_shot() {
   wait_for "$game_pid" panel_has_text "$1"
 }
+# The window found first may be replaced while the game starts (a new GL visual, a mode
+# set): each look takes the newest.
 panel_has_text() {
-  xwd -silent -id "$win" | convert xwd:- "$1" && [ "$(band_colours "$1" 618 768)" -ge 8 ]
+  game_window && xwd -silent -id "$win" 2>/dev/null | convert xwd:- "$1" 2>/dev/null &&
+    [ "$(band_colours "$1" 618 768)" -ge 8 ]
 }
 
 # Waits for the game to end by itself; sets status (124 when it had to be killed).

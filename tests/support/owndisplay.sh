@@ -28,9 +28,7 @@ start_xvfb() {
   shift
   own_display_error=
   xvfb_display=
-  # -noreset: when its last client goes the server would reset, and refuse the next game's
-  # window meanwhile ("no display to open a window on"), the longer the busier the machine.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" 3>"$dir/display" 2>"$dir/xvfb" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$dir/display" 2>"$dir/xvfb" &
   xvfb_pid=$!
   if ! wait_for "$xvfb_pid" test -s "$dir/display"; then
     own_display_error="Xvfb did not start: $(cat "$dir/xvfb")"
