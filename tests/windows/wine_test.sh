@@ -230,7 +230,37 @@ else
   fail "the number table did not build"
 fi
 
-# 7. The installer, silently, for all users (Wine's user is an administrator); its shortcut.
+# 7. The in-process test programs, cross-built (GoogleTest from Debian's source) and run here;
+#    what cannot run under Windows is named with the reason.
+tests_build=$build/tests
+cache=${WOBBLER_MINGW_CACHE:-/var/cache/wobbler-tests/mingw}
+if cmake -S "$checkout" -B "$tests_build" -DCMAKE_TOOLCHAIN_FILE="$checkout/cmake/mingw-w64-x86_64.cmake" \
+  -DWOBBLER_MINGW_PREFIX="$cache/prefix" -DWOBBLER_MINGW_THREADS=posix -DCMAKE_BUILD_TYPE=Release \
+  -DWOBBLER_TOOLS=OFF -DWOBBLER_TESTS=OFF -DWOBBLER_WINDOWS_TESTS=ON >"$work/tests-cmake.log" 2>&1 &&
+  cmake --build "$tests_build" -j"$(nproc)" --target windows_tests >"$work/tests-build.log" 2>&1; then
+  # SDL's DLLs, and the POSIX threads DLL these programs (not the game) need.
+  export WINEPATH="$(winepath -w "$cache/prefix/bin");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+  ran=0
+  while read -r program filter; do
+    log=$work/$program.log
+    if (SDL_AUDIODRIVER=dummy timeout 600 wine "$tests_build/tests/windows/$program.exe" \
+      --gtest_shuffle "--gtest_filter=$filter") >"$log" 2>&1; then
+      ran=$((ran + 1))
+    else
+      fail "$program under Wine: $(tr -d '\r' <"$log" | grep -E '^\[  FAILED  \]|FATAL' | head -n 5)"
+      tr -d '\r' <"$log" | grep -A 5 'Failure' | head -n 20
+    fi
+  done <"$tests_build/windows-tests.txt"
+  pass "$ran test programs pass under Wine"
+  echo "wine_test: left out under Wine:"
+  sed 's/^/  /' "$tests_build/windows-tests-left-out.txt"
+  unset WINEPATH
+else
+  fail "the test programs did not cross-build:"
+  tail -n 20 "$work/tests-cmake.log" "$work/tests-build.log"
+fi
+
+# 8. The installer, silently, for all users (Wine's user is an administrator); its shortcut.
 find "$drive_c" -printf '%P\n' | LC_ALL=C sort >"$work/files-before"
 wine "$installer" /S >"$work/install.log" 2>&1
 wineserver -w
@@ -262,7 +292,7 @@ else
 fi
 game_pid=
 
-# 8. The silent uninstall: no file and no registry key of ours left.
+# 9. The silent uninstall: no file and no registry key of ours left.
 wine "$install_dir/uninstall.exe" /S >"$work/uninstall.log" 2>&1
 # It runs from a copy in Temp and returns at once.
 wineserver -w

@@ -35,14 +35,15 @@ export TZ=UTC
 [ "$SOURCE_DATE_EPOCH" -ge 315532800 ] || SOURCE_DATE_EPOCH=315532800
 
 # The program: a release build, with the tools and the tests left out.
+mkdir -p "$out"
 build=$out/build
 cmake -S "$checkout" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$checkout/cmake/mingw-w64-x86_64.cmake" \
   -DWOBBLER_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DWOBBLER_TOOLS=OFF \
-  -DWOBBLER_TESTS=OFF >"$out.cmake.log" 2>&1 || {
-  cat "$out.cmake.log" >&2
+  -DWOBBLER_TESTS=OFF >"$out/cmake.log" 2>&1 || {
+  cat "$out/cmake.log" >&2
   exit 1
 }
-rm -f "$out.cmake.log"
+rm -f "$out/cmake.log"
 cmake --build "$build" -j"$(nproc)" --target wobbler
 
 # What a player gets, in the folder the zip unpacks to.
