@@ -4,6 +4,7 @@
 #include "startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "game.h"
 #include "inventory.h"
@@ -116,6 +117,17 @@ SDL_Surface *resizeVideo(int width, int height) {
     if (!glResourcesAlive()) restoreGLResources();
     resizeWindow(width, height);
     return surface;
+}
+
+void toggleFullScreen() {
+    if (!surface || SDL_WM_ToggleFullScreen(surface)) return;
+    const int width = surface->w, height = surface->h;
+    videoFlags ^= SDL_FULLSCREEN;
+    if (resizeVideo(width, height)) return;
+    videoFlags ^= SDL_FULLSCREEN;
+    if (resizeVideo(width, height)) return;
+    SDL_Quit();
+    exit(1);
 }
 
 void restoreGLResources() {

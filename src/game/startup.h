@@ -28,6 +28,10 @@ void startGame(int width, int height);
 // objects made again if the context went with the old one, then resizeWindow.
 // Returns the new surface (also kept in surface), or null after saying why.
 SDL_Surface *resizeVideo(int width, int height);
+// F1: full screen on or off. Where SDL cannot switch the window in place (SDL 1.2 for Windows),
+// the mode is set again at the same size with the other flag; if neither mode can be had, says
+// why and ends the program with status 1, as a failed resize does.
+void toggleFullScreen();
 // Rebuilds the GL state, the current scene's clear colour, textures and font
 // in a new context (models stay).
 void restoreGLResources();
