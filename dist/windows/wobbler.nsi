@@ -91,6 +91,10 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${NAME}.lnk"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  ; A per-user install may have made the user's Programs folder: gone again if nothing else is in it.
+  ${If} $MultiUser.InstallMode == "CurrentUser"
+    RMDir "$LOCALAPPDATA\Programs"
+  ${EndIf}
   ; The diagnostic lines of the user who uninstalls (the game writes them per user).
   SetShellVarContext current
   Delete "$LOCALAPPDATA\Wobbler\stdout.txt"

@@ -260,50 +260,64 @@ else
   tail -n 20 "$work/tests-cmake.log" "$work/tests-build.log"
 fi
 
-# 8. The installer, silently, for all users (Wine's user is an administrator); its shortcut.
-find "$drive_c" -printf '%P\n' | LC_ALL=C sort >"$work/files-before"
-wine "$installer" /S >"$work/install.log" 2>&1
-wineserver -w
-install_dir="$drive_c/Program Files/Wobbler adventure"
-link="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Wobbler adventure.lnk"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Wobbler'
-if [ -f "$install_dir/wobbler.exe" ] && [ -d "$install_dir/data" ] && [ -f "$link" ]; then
-  pass "the installer put the game in Program Files and a shortcut in the Start menu"
-else
-  fail "after the silent install: $(ls "$install_dir" 2>&1); shortcut: $(ls "$link" 2>&1)"
-fi
-uninstall=$(wine reg query "$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' | awk -F'REG_SZ' '/QuietUninstallString/ { sub(/^[ \t]+/, "", $2); print $2 }')
-[ -n "$uninstall" ] && pass "Windows lists the uninstaller: $uninstall" || fail "no uninstall entry under $key"
-
-# start returns at once: the game is found by its window.
-(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio2.raw" wine start /unix "$link") >"$work/start.log" 2>&1
-if wait_for 300 'win=$(xdotool search --onlyvisible --name "^Wobbler adventure$" 2>/dev/null | tail -n 1); [ -n "$win" ]'; then
-  xdotool windowfocus "$win" 2>/dev/null
-  xdotool mousemove --window "$win" 512 300
-  if wait_for 300 'shot "$work/installed.png"; [ "$(band_colours "$work/installed.png" 618 768)" -ge 8 ]'; then
-    pass "the shortcut starts the installed game and it draws"
-  else
-    fail "the installed game drew nothing"
-  fi
-  xdotool key --window "$win" Escape
+# 8. The installer, silently: for all users (Wine's user is an administrator) and, asked for, for
+#    the current user alone. Its shortcut starts the game; the silent uninstall leaves no file
+#    and no registry key of ours.
+# install_cycle LABEL OPTION INSTALL-DIR SHORTCUT KEY
+install_cycle() {
+  local label=$1 option=$2 install_dir=$3 link=$4 key=$5
+  find "$drive_c" -printf '%P\n' | LC_ALL=C sort >"$work/files-before"
+  wine "$installer" /S $option >"$work/install.log" 2>&1
   wineserver -w
-else
-  fail "the shortcut opened no game window: $(cat "$work/start.log")"
-fi
-game_pid=
+  if [ -f "$install_dir/wobbler.exe" ] && [ -d "$install_dir/data" ] && [ -f "$link" ]; then
+    pass "$label: the game in ${install_dir#"$drive_c/"}, a shortcut in the Start menu"
+  else
+    fail "$label: after the silent install: $(ls "$install_dir" 2>&1); shortcut: $(ls "$link" 2>&1)"
+  fi
+  local uninstall
+  uninstall=$(wine reg query "$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' |
+    awk -F'REG_SZ' '/QuietUninstallString/ { sub(/^[ \t]+/, "", $2); print $2 }')
+  [ -n "$uninstall" ] && pass "$label: Windows lists the uninstaller: $uninstall" ||
+    fail "$label: no uninstall entry under $key"
 
-# 9. The silent uninstall: no file and no registry key of ours left.
-wine "$install_dir/uninstall.exe" /S >"$work/uninstall.log" 2>&1
-# It runs from a copy in Temp and returns at once.
-wineserver -w
-find "$drive_c" -printf '%P\n' | LC_ALL=C sort >"$work/files-after"
-left=$(comm -13 "$work/files-before" "$work/files-after" | grep -iv -E '^(users/[^/]+/(Temp|AppData/Local/Temp)|windows/temp)(/|$)')
-registry=$(grep -il 'wobbler' "$WINEPREFIX"/*.reg 2>/dev/null)
-if [ -z "$left" ] && [ -z "$registry" ] && ! wine reg query "$key" >/dev/null 2>&1; then
-  pass "the silent uninstall left no file and no registry key of ours"
-else
-  fail "after the uninstall: files left: $left; registry files naming us: $registry"
-  grep -i -B2 -A2 wobbler "$WINEPREFIX"/*.reg | head -n 20
-fi
+  # start returns at once: the game is found by its window.
+  (SDL_AUDIODRIVER=dummy wine start /unix "$link") >"$work/start.log" 2>&1
+  if wait_for 300 'win=$(xdotool search --onlyvisible --name "^Wobbler adventure$" 2>/dev/null | tail -n 1); [ -n "$win" ]'; then
+    xdotool windowfocus "$win" 2>/dev/null
+    xdotool mousemove --window "$win" 512 300
+    if wait_for 300 'shot "$work/installed.png"; [ "$(band_colours "$work/installed.png" 618 768)" -ge 8 ]'; then
+      pass "$label: the shortcut starts the installed game and it draws"
+    else
+      fail "$label: the installed game drew nothing"
+    fi
+    xdotool key --window "$win" Escape
+    wineserver -w
+  else
+    fail "$label: the shortcut opened no game window: $(cat "$work/start.log")"
+  fi
+
+  wine "$install_dir/uninstall.exe" /S $option >"$work/uninstall.log" 2>&1
+  # It runs from a copy in Temp and returns at once.
+  wineserver -w
+  find "$drive_c" -printf '%P\n' | LC_ALL=C sort >"$work/files-after"
+  local left registry
+  left=$(comm -13 "$work/files-before" "$work/files-after" |
+    grep -iv -E '^(users/[^/]+/(Temp|AppData/Local/Temp)|windows/temp)(/|$)')
+  registry=$(grep -il 'wobbler' "$WINEPREFIX"/*.reg 2>/dev/null)
+  if [ -z "$left" ] && [ -z "$registry" ] && ! wine reg query "$key" >/dev/null 2>&1; then
+    pass "$label: the silent uninstall left no file and no registry key of ours"
+  else
+    fail "$label: after the uninstall: files left: $left; registry files naming us: $registry"
+    grep -i -B2 -A2 wobbler "$WINEPREFIX"/*.reg | head -n 20
+  fi
+}
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Wobbler'
+install_cycle "all users" "" "$drive_c/Program Files/Wobbler adventure" \
+  "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Wobbler adventure.lnk" \
+  "HKLM\\$uninstall_key"
+user_dir=$drive_c/users/$(id -un)/AppData
+install_cycle "current user" /CurrentUser "$user_dir/Local/Programs/Wobbler adventure" \
+  "$user_dir/Roaming/Microsoft/Windows/Start Menu/Programs/Wobbler adventure.lnk" \
+  "HKCU\\$uninstall_key"
 echo "wine_test: took $SECONDS s"
 finish
