@@ -134,9 +134,11 @@ int SDL_main(int argc, char **argv) {
         // next event instead of polling at full speed. SDL's clock runs on,
         // so the first update once active again catches up the missed time.
         bool waited = !active && SDL_WaitEvent(&event);
-        // The window system threw the picture away (an expose, a resize): even a game that
-        // stands still while inactive shows its unchanged state again.
+        // The window system threw the picture away (an expose, a mode set for a resize or
+        // for full screen): even a game that stands still while inactive shows its
+        // unchanged state again.
         bool pictureLost = false;
+        const uint32_t modeSetsBefore = modeSets;
         while (waited || SDL_PollEvent(&event)) {
             waited = false;
             switch (event.type) {
@@ -155,7 +157,6 @@ int SDL_main(int argc, char **argv) {
                     break;
                 case SDL_VIDEORESIZE:
                     if (!resizeVideo(event.resize.w, event.resize.h)) Quit(1);
-                    pictureLost = true;
                     break;
                 case SDL_VIDEOEXPOSE:
                     // The window lost some of its picture (shown again, uncovered): a frame
@@ -167,6 +168,7 @@ int SDL_main(int argc, char **argv) {
                     break;
             }
         }
+        if (modeSets != modeSetsBefore) pictureLost = true;
         if (active) {
             calculatePhysics();
             drawGLScene();
@@ -175,7 +177,7 @@ int SDL_main(int argc, char **argv) {
             // catch up by the millisecond whenever the next pass comes.
             if (!lastFramePresented()) SDL_Delay(1);
         } else if (pictureLost) {
-            // The picture only: no update step runs, so nothing moves and no time is spent.
+            // The picture only: no update step runs, so nothing moves.
             forceFullFrame();
             drawGLScene();
         }

@@ -60,6 +60,7 @@ void dropModeSetFocusLoss() {
 }  // namespace
 
 Uint32 videoFlags = startFlags;
+uint32_t modeSets = 0;
 
 bool openGameWindow(int width, int height) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
@@ -112,6 +113,7 @@ SDL_Surface *resizeVideo(int width, int height) {
         fprintf(stderr, "Could not get a surface after resize: %s\n", SDL_GetError());
         return nullptr;
     }
+    ++modeSets;
     dropModeSetFocusLoss();
     // Some platforms hand out a new context even at the same depth.
     if (!glResourcesAlive()) restoreGLResources();
@@ -138,4 +140,5 @@ void restoreGLResources() {
 
 void resetStartup() {
     videoFlags = startFlags;
+    modeSets = 0;
 }

@@ -5,12 +5,16 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdint>
+
 // Every mode set uses the depth of the first one: another depth makes SDL
 // replace the window and its GL context, and the textures and font go with it.
 constexpr int windowBpp = 32;
 // The flags of every mode set; openGameWindow adds hardware acceleration before
 // its first one where the display offers it.
 extern Uint32 videoFlags;
+// Mode sets since the start: the window shows nothing of a new mode until a frame is drawn.
+extern uint32_t modeSets;
 
 // Brings up SDL's video if nothing has yet (the program brings up its audio with
 // it, first), opens the game's resizable OpenGL window at that size with its
