@@ -90,7 +90,7 @@ start_wine_game() {
     >"$work/out" 2>"$work/err" &
   game_pid=$!
 }
-# Waits for the game's window and puts the pointer in it; sets win.
+# Waits for the game's window and puts the pointer in it, unless $2 is "pointer-away"; sets win.
 find_game_window() {
   if ! wait_window "$game_pid"; then
     fail "$1: no window titled \"Wobbler adventure\""
@@ -98,7 +98,7 @@ find_game_window() {
     return 1
   fi
   xdotool windowfocus "$win" 2>/dev/null
-  xdotool mousemove --window "$win" 512 300
+  [ "${2:-}" = pointer-away ] || xdotool mousemove --window "$win" 512 300
 }
 escape_ends() {
   xdotool key --window "$win" Escape
@@ -111,10 +111,12 @@ escape_ends() {
   fi
 }
 
-# 3. The zip's game, started in its folder.
+# 3. The zip's game, started in its folder. The pointer stays away from the window until the
+#    first frame is in: the game must draw without it.
 rm -f "$work/audio.raw"
+xdotool mousemove 1270 1010
 start_wine_game "$game_dir"
-if find_game_window "the zip's game"; then
+if find_game_window "the zip's game" pointer-away; then
   geom=$(xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')
   [ "$geom" = "WIDTH=1024 HEIGHT=768 " ] && pass "window 1024 x 768" || fail "window $geom"
 
@@ -129,6 +131,7 @@ if find_game_window "the zip's game"; then
     cp "$work/first.png" "${WINE_TEST_SHOTS:-$work}/" 2>/dev/null
   fi
 
+  xdotool mousemove --window "$win" 512 300
   # The intro goes after 5 s of game time; the panel then names the door.
   if wait_for 300 'shot "$work/door.png"; read -r d _ < <(picture_difference "$work/door.png" "$checkout/tests/reference/house-door.png"); [ "$d" -le 786 ]'; then
     pass "after the intro the picture is house-door.png within the tolerance"
