@@ -83,8 +83,10 @@ if [ -z "$sdl_src" ] || [ -z "$mixer_src" ]; then
 fi
 
 jobs=$(nproc)
-# The libraries carry no link time either, so the zip is the same from any build.
-export LDFLAGS="-Wl,--no-insert-timestamp -static-libgcc"
+# No link time in the DLLs either (their export tables would carry it). Their makefiles link
+# with flags of their own, not LDFLAGS: the linker's option rides with the compiler, which
+# ignores it when it only compiles.
+export CC="$host-gcc -Wl,--no-insert-timestamp"
 export CFLAGS="-O2"
 
 # Debian cuts sdl-config and sdl.pc down to -lSDL, which loses -lmingw32 -lSDLmain -mwindows:
@@ -124,7 +126,9 @@ cp "$sdl_src/COPYING" "$prefix/licences/SDL-COPYING.txt"
 cp "$sdl_src/debian/copyright" "$prefix/licences/SDL-debian-copyright.txt"
 cp "$mixer_src/COPYING" "$prefix/licences/SDL_mixer-COPYING.txt"
 cp "$mixer_src/debian/copyright" "$prefix/licences/SDL_mixer-debian-copyright.txt"
-$host-strip --strip-unneeded "$prefix/bin/SDL.dll" "$prefix/bin/SDL_mixer.dll"
+# strip writes the time into a PE file's header unless SOURCE_DATE_EPOCH says otherwise: 0,
+# as the game's own link leaves it, so the DLLs are the same from every build.
+SOURCE_DATE_EPOCH=0 $host-strip --strip-unneeded "$prefix/bin/SDL.dll" "$prefix/bin/SDL_mixer.dll"
 
 echo "$stamp_want" >"$cache/stamp"
 echo "build-deps: built into $prefix"

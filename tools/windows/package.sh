@@ -51,7 +51,8 @@ name=wobbler-$version
 stage=$out/stage/$name
 rm -rf "$out/stage"
 mkdir -p "$stage/licences"
-$host-strip --strip-all -o "$stage/wobbler.exe" "$build/wobbler.exe"
+# strip would write the time into the PE header: 0, as the link leaves it.
+SOURCE_DATE_EPOCH=0 $host-strip --strip-all -o "$stage/wobbler.exe" "$build/wobbler.exe"
 cp "$prefix/bin/SDL.dll" "$prefix/bin/SDL_mixer.dll" "$stage/"
 # The data the game reads; the desktop icons are Linux's, the icon is inside the program.
 cp -r "$checkout/data" "$stage/data"
