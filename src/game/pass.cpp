@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// pass.cpp -- one pass of the main loop: the events, the update and the frame; and the wait
+// before the next pass
+#include "pass.h"
+
+#include "frame.h"
+#include "frameplan.h"
+#include "game.h"
+#include "input.h"
+#include "pace.h"
+#include "physics.h"
+#include "startup.h"
+
+int active = 1;
+
+namespace {
+
+// The wait ends this close to the time it aims at: SDL_Delay sleeps whole milliseconds.
+constexpr int64_t waitSlack = 500;
+
+}  // namespace
+
+void handleEvent(const SDL_Event &event) {
+    switch (event.type) {
+        case SDL_ACTIVEEVENT:
+            // Application, input and mouse focus alike.
+            active = event.active.gain ? 1 : 0;
+            break;
+        case SDL_KEYDOWN:
+            handleKeyPressed(&event.key.keysym);
+            break;
+        case SDL_KEYUP:
+            handleKeyUp(&event.key.keysym);
+            break;
+        case SDL_QUIT:
+            done = 1;
+            break;
+        case SDL_VIDEORESIZE:
+            if (!resizeVideo(event.resize.w, event.resize.h)) Quit(1);
+            break;
+        case SDL_VIDEOEXPOSE:
+            // The window lost some of its picture (shown again, uncovered): a frame that changed
+            // nothing would not put it back.
+            forceFullFrame();
+            break;
+        default:
+            break;
+    }
+}
+
+void runPass() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+    if (active) {
+        calculatePhysics();
+        drawGLScene();
+    }
+}
+
+void waitForNextPass() {
+    if (done) return;
+    // Inactive, the game neither updates nor draws: it sleeps until the next event instead of
+    // polling at full speed. SDL's clock runs on, so the first update once active again
+    // catches up the missed time.
+    if (!active) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    // Active, it sleeps a millisecond at a time and looks for input after each: a key is taken
+    // at once, and held keys and countdowns catch up by the millisecond on the next pass.
+    const int64_t at = lastFramePlan().nextPassAt;
+    while (paceClock() + waitSlack < at) {
+        if (SDL_PollEvent(nullptr)) return;
+        SDL_Delay(1);
+    }
+}
+
+void resetPass() {
+    active = 1;
+}
