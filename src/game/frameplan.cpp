@@ -23,9 +23,17 @@
 #include "game.h"
 #include "renderer.h"
 
-DrawnFrames drawnFrames;
-
 namespace {
+
+// Nothing drawn yet; WOBBLER_WHOLE_FRAMES set (and not 0) draws every frame whole, trusting
+// nothing a buffer keeps: for a driver that loses pictures unsaid, or a drawing bug's hunt.
+DrawnFrames startRecord() {
+    DrawnFrames drawn;
+    drawn.buffers = buffersReplaced;
+    const char *whole = getenv("WOBBLER_WHOLE_FRAMES");
+    drawn.everyFrameWhole = whole && *whole && strcmp(whole, "0") != 0;
+    return drawn;
+}
 
 // The wait before a pass ends within this of the time it aims at (SDL_Delay's millisecond):
 // a frame that close to its refresh counts as due.
@@ -62,6 +70,8 @@ FullFrameReason wholeReason(const DrawnFrames &drawn, const DrawTarget &target,
 
 }  // namespace
 
+DrawnFrames drawnFrames = startRecord();
+
 FrameView frameViewNow(const DrawTarget &target) {
     FrameView f;
     f.view.scene = map;
@@ -83,17 +93,22 @@ FramePlan planFrame(const DrawnFrames &drawn, const DrawTarget &target, const Fr
     plan.shows = now;
 
     // When: the loop's own clock keeps the pace unless the swap waits for the display itself.
-    const bool clockPaced = pace.paced && !pace.swapWaits;
-    if (clockPaced && clock + dueSlack < pace.nextFrameAt) {
+    if (pace.paced && !pace.swapWaits && clock + dueSlack < pace.nextFrameAt) {
         plan.due = false;
         plan.reason = FullFrameReason::none;
         plan.nextFrameAt = plan.nextPassAt = pace.nextFrameAt;
         return plan;
     }
-    // One refresh after the last due time; a frame that came a whole period late starts anew.
-    plan.nextFrameAt = !clockPaced                              ? clock
-                       : clock - pace.nextFrameAt < pace.period ? pace.nextFrameAt + pace.period
-                                                                : clock + pace.period;
+    // One refresh after the last due time; a frame that came a whole period late starts the
+    // count anew, and one before its time (the swap waits, input woke the pass) keeps it.
+    if (!pace.paced)
+        plan.nextFrameAt = clock;
+    else if (clock + dueSlack < pace.nextFrameAt)
+        plan.nextFrameAt = pace.nextFrameAt;
+    else if (clock - pace.nextFrameAt < pace.period)
+        plan.nextFrameAt = pace.nextFrameAt + pace.period;
+    else
+        plan.nextFrameAt = clock + pace.period;
 
     // What.
     const bool unchanged = !drawn.wholeAsked && !drawn.everyFrameWhole && drawn.count > 0 &&
@@ -167,10 +182,7 @@ void forceFullFrame() {
 }
 
 void resetFramePlan() {
-    drawnFrames = DrawnFrames{};
-    drawnFrames.buffers = buffersReplaced;
-    const char *whole = getenv("WOBBLER_WHOLE_FRAMES");
-    drawnFrames.everyFrameWhole = whole && *whole && strcmp(whole, "0") != 0;
+    drawnFrames = startRecord();
     queryDrawTarget = queryWindowDrawTarget;
     forgetDrawTarget();
 }
