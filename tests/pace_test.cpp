@@ -69,33 +69,41 @@ Frames frames(bool changed) {
 
 constexpr int64_t period = 16667;
 
+// Against a frame due at 100000 on the beat, after a frame shown at lastShown.
 struct TimingCase {
     const char *what;
     bool paced, swapWaits, changed;
-    int64_t clock;  // against a frame due at 100000
+    int64_t lastShown, clock;
     bool due, present;
     int64_t nextFrameAt, nextPassAt;
 };
 
+constexpr int64_t beat = 100000, shownLastBeat = beat - period, longAgo = 0;
+
 const TimingCase timingCases[] = {
-    {"unpaced, a change", false, false, true, 90000, true, true, 90000, 90000},
-    {"unpaced, nothing changed: a millisecond's rest", false, false, false, 90000, true, false,
-     90000, 91000},
-    {"paced, before its refresh: the frame waits", true, false, true, 90000, false, false, 100000,
-     100000},
-    {"paced, within the wait's slack of it", true, false, true, 99500, true, true, 100000 + period,
-     100000 + period},
-    {"paced, on time", true, false, true, 100000, true, true, 100000 + period, 100000 + period},
-    {"paced, a little late: the count keeps its beat", true, false, true, 105000, true, true,
-     100000 + period, 100000 + period},
-    {"paced, a whole period late: the count starts anew", true, false, true, 130000, true, true,
+    {"unpaced, a change", false, false, true, shownLastBeat, 90000, true, true, 90000, 90000},
+    {"unpaced, nothing changed: a millisecond's rest", false, false, false, shownLastBeat, 90000,
+     true, false, 90000, 91000},
+    {"paced, before the beat, a frame shown less than a refresh ago: it waits", true, false, true,
+     shownLastBeat, 90000, false, false, beat, beat},
+    {"paced, before the beat, nothing changed: it waits", true, false, false, longAgo, 90000, false,
+     false, beat, beat},
+    {"paced, before the beat, the last frame shown a refresh ago: at once, a new beat", true, false,
+     true, longAgo, 90000, true, true, 90000 + period, 90000 + period},
+    {"paced, within the wait's slack of the beat", true, false, true, shownLastBeat, 99500, true,
+     true, beat + period, beat + period},
+    {"paced, on the beat", true, false, true, shownLastBeat, beat, true, true, beat + period,
+     beat + period},
+    {"paced, a little late: the beat is kept", true, false, true, shownLastBeat, 105000, true, true,
+     beat + period, beat + period},
+    {"paced, a whole period late: a new beat", true, false, true, shownLastBeat, 130000, true, true,
      130000 + period, 130000 + period},
-    {"paced, nothing changed: the next refresh", true, false, false, 100000, true, false,
-     100000 + period, 100000 + period},
-    {"the swap waits: a change goes at once, the next pass too", true, true, true, 90000, true,
-     true, 100000, 90000},
-    {"the swap waits, nothing changed: the next refresh", true, true, false, 100000, true, false,
-     100000 + period, 100000 + period},
+    {"paced, nothing changed on the beat: the next beat", true, false, false, shownLastBeat, beat,
+     true, false, beat + period, beat + period},
+    {"the swap waits: a change goes at once, the next pass too", true, true, true, shownLastBeat,
+     90000, true, true, beat, 90000},
+    {"the swap waits, nothing changed: the next beat", true, true, false, shownLastBeat, beat, true,
+     false, beat + period, beat + period},
 };
 
 TEST(Pace, ThePlanSaysWhenTheFrameIsShownAndTheNextPassRuns) {
@@ -106,13 +114,15 @@ TEST(Pace, ThePlanSaysWhenTheFrameIsShownAndTheNextPassRuns) {
         pace.paced = c.paced;
         pace.swapWaits = c.swapWaits;
         pace.period = period;
-        pace.nextFrameAt = 100000;
+        pace.nextFrameAt = beat;
+        pace.lastShownAt = c.lastShown;
         const DrawTarget target{7, 0, 0, false};
         const FramePlan plan = planFrame(f.drawn, target, f.now, pace, c.clock);
         EXPECT_EQ(plan.due, c.due);
         EXPECT_EQ(plan.present, c.present);
         EXPECT_EQ(plan.nextFrameAt, c.nextFrameAt);
         EXPECT_EQ(plan.nextPassAt, c.nextPassAt);
+        EXPECT_EQ(plan.shownAt, c.present ? c.clock : c.lastShown);
         if (!plan.due) {
             EXPECT_FALSE(plan.drawOverlay);
             EXPECT_TRUE(isEmpty(plan.sceneBox)) << "a frame that waits draws nothing";

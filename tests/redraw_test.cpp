@@ -331,6 +331,25 @@ TEST_F(Redraw, TheFirstFrameIsWhole) {
     EXPECT_EQ(plan().reason, FullFrameReason::firstFrame);
 }
 
+// WOBBLER_WHOLE_FRAMES: every frame drawn whole and swapped, standing or not, on any target.
+TEST_F(Redraw, TheSwitchDrawsEveryFrameWhole) {
+    queryDrawTarget = fake;
+    fakeTarget = {7, 0, SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, false};
+    drawnFrames.everyFrameWhole = true;
+    settle();
+    for (int k = 0; k < 3; ++k) {
+        drawFrame();
+        EXPECT_EQ(plan().reason, FullFrameReason::everyFrame);
+        EXPECT_EQ(plan().sceneBox.h, sceneScissor[3]);
+        EXPECT_TRUE(plan().drawOverlay);
+        EXPECT_TRUE(plan().present);
+    }
+    drawnFrames.everyFrameWhole = false;
+    drawFrame();
+    drawFrame();
+    EXPECT_FALSE(plan().present) << "standing, once the switch is off";
+}
+
 // The window's own back buffer: only its age says which frame it holds.
 TEST_F(Redraw, TheWindowBufferIsRedrawnFromTheFrameItsAgeNames) {
     queryDrawTarget = fake;

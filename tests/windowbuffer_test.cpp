@@ -60,6 +60,24 @@ TEST(WindowBuffer, AStandingGameSwapsNothingUntilAnExpose) {
     heroPart()->x += 0.5f;
     EXPECT_EQ(swapsIn(1), 1u);
     EXPECT_EQ(swapsIn(200), 0u);
+
+    // Inactive, nothing runs; an expose still puts the picture back, once, and moves nothing.
+    SDL_Event away{};
+    away.type = SDL_ACTIVEEVENT;
+    away.active.type = SDL_ACTIVEEVENT;
+    away.active.gain = 0;
+    away.active.state = SDL_APPINPUTFOCUS;
+    ASSERT_EQ(SDL_PushEvent(&away), 0) << SDL_GetError();
+    // Each pass alone: inactive with nothing to put back, the wait would wait for an event.
+    const uint64_t swaps = framesPresented;
+    runPass();
+    ASSERT_EQ(active, 0);
+    const int32_t tick = lastTick;
+    push(SDL_VIDEOEXPOSE);
+    runPass();
+    runPass();
+    EXPECT_EQ(framesPresented - swaps, 1u);
+    EXPECT_EQ(lastTick, tick) << "an update step ran while inactive";
     freeGLResources();
 }
 

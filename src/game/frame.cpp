@@ -54,7 +54,10 @@ void finishFrame(const FramePlan &plan) {
         noteSwap(paceClock(), lastPlan.present);
     }
     recordFrame(drawnFrames, plan, heroMatrix);
-    displayPace.nextFrameAt = plan.nextFrameAt;
+    if (plan.due) {
+        displayPace.nextFrameAt = plan.nextFrameAt;
+        displayPace.lastShownAt = plan.shownAt;
+    }
     lastPlan = plan;
     // A frame held back for the display's refresh is not a frame yet.
     if (!plan.due) return;

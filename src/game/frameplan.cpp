@@ -91,29 +91,36 @@ FramePlan planFrame(const DrawnFrames &drawn, const DrawTarget &target, const Fr
                     const DisplayPace &pace, int64_t clock) {
     FramePlan plan;
     plan.shows = now;
+    plan.shownAt = pace.lastShownAt;
 
-    // When: the loop's own clock keeps the pace unless the swap waits for the display itself.
-    if (pace.paced && !pace.swapWaits && clock + dueSlack < pace.nextFrameAt) {
+    // What: a frame that would show what the window shows already draws nothing.
+    const bool unchanged = !drawn.wholeAsked && !drawn.everyFrameWhole && drawn.count > 0 &&
+                           now.buffers == drawn.buffers && now.view == drawn.view &&
+                           now.hero == drawn.heroes[0].place && now.overlay == drawn.overlay;
+
+    // When: the loop's own clock keeps the display's beat unless the swap waits for it itself.
+    // Off the beat (input woke the pass), a change is shown at once if the last frame shown is
+    // a refresh old; else it waits for the beat.
+    const bool clockPaced = pace.paced && !pace.swapWaits;
+    const bool onBeat = clock + dueSlack >= pace.nextFrameAt;
+    const bool showsNow = !unchanged && clock + dueSlack >= pace.lastShownAt + pace.period;
+    if (clockPaced && !onBeat && !showsNow) {
         plan.due = false;
         plan.reason = FullFrameReason::none;
         plan.nextFrameAt = plan.nextPassAt = pace.nextFrameAt;
         return plan;
     }
-    // One refresh after the last due time; a frame that came a whole period late starts the
-    // count anew, and one before its time (the swap waits, input woke the pass) keeps it.
+    // One refresh after the last beat; a frame a whole period late, or shown off the beat,
+    // starts the beat anew; one the swap shows before its beat keeps it.
     if (!pace.paced)
         plan.nextFrameAt = clock;
-    else if (clock + dueSlack < pace.nextFrameAt)
+    else if (!onBeat && !clockPaced)
         plan.nextFrameAt = pace.nextFrameAt;
-    else if (clock - pace.nextFrameAt < pace.period)
+    else if (onBeat && clock - pace.nextFrameAt < pace.period)
         plan.nextFrameAt = pace.nextFrameAt + pace.period;
     else
         plan.nextFrameAt = clock + pace.period;
 
-    // What.
-    const bool unchanged = !drawn.wholeAsked && !drawn.everyFrameWhole && drawn.count > 0 &&
-                           now.buffers == drawn.buffers && now.view == drawn.view &&
-                           now.hero == drawn.heroes[0].place && now.overlay == drawn.overlay;
     int held = 0;
     plan.reason = unchanged ? FullFrameReason::none : wholeReason(drawn, target, now, held);
     if (!unchanged && plan.reason == FullFrameReason::none) {
@@ -138,6 +145,7 @@ FramePlan planFrame(const DrawnFrames &drawn, const DrawTarget &target, const Fr
         plan.drawOverlay = true;
     }
     plan.present = !unchanged;
+    plan.shownAt = plan.present ? clock : pace.lastShownAt;
 
     // The next pass: at once after a swap that waited for the display; else at the next due
     // frame, or unpaced a millisecond after a pass that showed nothing.

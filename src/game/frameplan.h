@@ -82,6 +82,7 @@ struct FramePlan {
     bool drawOverlay = false;  // the panel is drawn; else the buffer keeps the one it shows
     bool present = false;      // the frame is swapped to the window
     int64_t nextFrameAt = 0;   // on paceClock: when the frame after this one is due
+    int64_t shownAt = 0;       // when the last frame shown, this one or an earlier, was planned
     int64_t nextPassAt = 0;    // when the loop runs its next pass, unless input comes first
     FrameView shows;           // what the frame shows, for the record once it is drawn
 };

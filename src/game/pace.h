@@ -15,6 +15,7 @@ struct DisplayPace {
     bool swapWaits = false;
     int64_t period = defaultRefreshPeriod;  // one refresh of the display, microseconds
     int64_t nextFrameAt = 0;                // when the next frame is due, on paceClock
+    int64_t lastShownAt = INT64_MIN / 2;    // when the last frame shown was planned
 };
 // The pace the frames keep; the game's loop sets it up once its window is open (the tests,
 // tools and the bench's frame tables draw unpaced unless they ask).

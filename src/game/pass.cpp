@@ -15,6 +15,10 @@ int active = 1;
 
 namespace {
 
+// The window system threw the picture away while the window was inactive (an expose, a
+// resize), and no frame has put it back yet.
+bool repaintPending = false;
+
 // The wait ends this close to the time it aims at: SDL_Delay sleeps whole milliseconds.
 constexpr int64_t waitSlack = 500;
 
@@ -50,11 +54,22 @@ void handleEvent(const SDL_Event &event) {
 
 void runPass() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(event);
+    while (SDL_PollEvent(&event)) {
+        handleEvent(event);
+        if (event.type == SDL_VIDEOEXPOSE || event.type == SDL_VIDEORESIZE) repaintPending = true;
+    }
     if (active) {
         calculatePhysics();
         drawGLScene();
+    } else if (repaintPending) {
+        // The picture only: no update step runs, so nothing moves and no time is spent.
+        forceFullFrame();
+        drawGLScene();
+    } else {
+        return;
     }
+    // A frame held back for the display's refresh puts nothing back yet.
+    if (lastFramePlan().due) repaintPending = false;
 }
 
 void waitForNextPass() {
@@ -62,7 +77,7 @@ void waitForNextPass() {
     // Inactive, the game neither updates nor draws: it sleeps until the next event instead of
     // polling at full speed. SDL's clock runs on, so the first update once active again
     // catches up the missed time.
-    if (!active) {
+    if (!active && !repaintPending) {
         SDL_WaitEvent(nullptr);
         return;
     }
@@ -77,4 +92,5 @@ void waitForNextPass() {
 
 void resetPass() {
     active = 1;
+    repaintPending = false;
 }
