@@ -273,8 +273,10 @@ bool playOnce(Display *x, const std::string &binary, const Variant &v, bool beac
     return true;
 }
 
-double bareOnce(const char *self) {
-    const std::string command = std::string(self) + " --bare 4";
+// The bare window's processor time per second; on the window's own buffer when scalingOff.
+double bareOnce(const char *self, bool scalingOff) {
+    const std::string command =
+        std::string(scalingOff ? "SDL12COMPAT_OPENGL_SCALING=0 " : "") + self + " --bare 4";
     FILE *p = popen(command.c_str(), "r");
     double v = -1;
     if (p) {
@@ -302,7 +304,7 @@ double quantile(std::vector<double> v, double q) {
 int main(int argc, char **argv) {
     if (argc == 3 && strcmp(argv[1], "--bare") == 0) return runBare(atof(argv[2]));
     std::string game, before;
-    int replicates = 3, samples = 20;
+    int replicates = 3, samples = 15;
     for (int k = 1; k < argc; ++k) {
         const std::string a = argv[k];
         if (a == "--before" && k + 1 < argc)
@@ -331,8 +333,8 @@ int main(int argc, char **argv) {
 
     std::vector<Variant> variants = {
         {"paced", false, {}, true},
-        {"unpaced", false, {"WOBBLER_PACING=off"}, false},
-        {"window buffer", false, {"SDL12COMPAT_OPENGL_SCALING=0"}, false},
+        {"unpaced", false, {"WOBBLER_PACING=off"}, true},
+        {"window buffer", false, {"SDL12COMPAT_OPENGL_SCALING=0"}, true},
     };
     if (!before.empty()) variants.push_back({"before", true, {}, true});
     std::map<std::string, std::vector<double>> standing, walking, bare, latency;
@@ -355,25 +357,31 @@ int main(int argc, char **argv) {
                        v.name, run.standing, run.walking);
                 fflush(stdout);
             }
-            bare[scene].push_back(bareOnce(argv[0]));
+            bare[scene].push_back(bareOnce(argv[0], false));
+            bare[std::string(scene) + " window buffer"].push_back(bareOnce(argv[0], true));
         }
     }
 
-    printf("\nProcessor time per second of play, cores (median of %d; bare: 60 frames a second of "
-           "clear + swap in a 1024 x 768 window through the same SDL)\n",
-           replicates);
-    printf("%-6s %-14s | %8s %8s | %8s | walking/bare\n", "scene", "variant", "standing",
-           "walking", "bare");
+    printf(
+        "\nProcessor time per second of play, cores (median of %d; bare: 60 frames a second of "
+        "clear + swap in a 1024 x 768 window through the same SDL, on the window's own buffer "
+        "for that variant)\n",
+        replicates);
+    printf("%-6s %-14s | %8s %8s | %8s | walking/bare\n", "scene", "variant", "standing", "walking",
+           "bare");
     for (const char *scene : {"house", "beach"})
         for (const Variant &v : variants) {
             const std::string key = std::string(scene) + " " + v.name;
-            const double b = median(bare[scene]), w = median(walking[key]);
+            const bool own = strcmp(v.name, "window buffer") == 0;
+            const double b = median(bare[own ? key : std::string(scene)]);
+            const double w = median(walking[key]);
             printf("%-6s %-14s | %8.3f %8.3f | %8.3f | %5.2f\n", scene, v.name,
                    median(standing[key]), w, b, b > 0 ? w / b : 0.0);
         }
-    printf("\nKey press to the first changed pixel, ms (Left pressed, the hero standing; %d presses "
-           "per run)\n",
-           samples);
+    printf(
+        "\nKey press to the first changed pixel, ms (Left pressed, the hero standing; %d presses "
+        "per run)\n",
+        samples);
     printf("%-6s %-14s | %6s %6s %6s %6s %6s | missed\n", "scene", "variant", "min", "p10",
            "median", "p90", "max");
     for (const auto &[key, all] : latency) {
@@ -381,8 +389,8 @@ int main(int argc, char **argv) {
         for (double l : all)
             if (l >= 0) seen.push_back(l);
         printf("%-21s | %6.1f %6.1f %6.1f %6.1f %6.1f | %zu\n", key.c_str(), quantile(seen, 0),
-               quantile(seen, 0.1), quantile(seen, 0.5), quantile(seen, 0.9),
-               quantile(seen, 1.0), all.size() - seen.size());
+               quantile(seen, 0.1), quantile(seen, 0.5), quantile(seen, 0.9), quantile(seen, 1.0),
+               all.size() - seen.size());
     }
     XCloseDisplay(x);
     return 0;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "game.h"
 #include "hud.h"
 #include "pace.h"
 #include "renderer.h"
@@ -25,6 +26,22 @@ uint32_t T0 = 0;
 FramePlan lastPlan;
 
 }  // namespace
+
+// What this frame would show: the game's state, GL's and the target's.
+FrameView frameViewNow(const DrawTarget &target) {
+    FrameView f;
+    f.view.scene = map;
+    f.view.scissor = sceneScissor;
+    f.view.aspect = aspectRatio;
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, f.view.clearColour.data());
+    f.view.framebuffer = target.framebuffer;
+    f.view.appState = target.appState;
+    f.view.fullScreen = target.fullScreen;
+    f.hero = heroPlaceNow(sceneShowsHero(map));
+    f.overlay = currentOverlay();
+    f.buffers = buffersReplaced;
+    return f;
+}
 
 void resetFrameCounter() {
     Frames = 0;

@@ -6,6 +6,8 @@
 
 #include "frameplan.h"
 
+// What this frame would show: the game's state, GL's and the target's.
+FrameView frameViewNow(const DrawTarget &target);
 // The steps a frame takes whether it is drawn or not (the scene's story step, the overlay's
 // update), then its plan for now.
 FramePlan prepareFrame();

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game.h"
 #include "renderer.h"
 
 namespace {
@@ -71,21 +70,6 @@ FullFrameReason wholeReason(const DrawnFrames &drawn, const DrawTarget &target,
 }  // namespace
 
 DrawnFrames drawnFrames = startRecord();
-
-FrameView frameViewNow(const DrawTarget &target) {
-    FrameView f;
-    f.view.scene = map;
-    f.view.scissor = sceneScissor;
-    f.view.aspect = aspectRatio;
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, f.view.clearColour.data());
-    f.view.framebuffer = target.framebuffer;
-    f.view.appState = target.appState;
-    f.view.fullScreen = target.fullScreen;
-    f.hero = heroPlaceNow();
-    f.overlay = currentOverlay();
-    f.buffers = buffersReplaced;
-    return f;
-}
 
 FramePlan planFrame(const DrawnFrames &drawn, const DrawTarget &target, const FrameView &now,
                     const DisplayPace &pace, int64_t clock) {

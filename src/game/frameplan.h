@@ -87,8 +87,6 @@ struct FramePlan {
     FrameView shows;           // what the frame shows, for the record once it is drawn
 };
 
-// What this frame would show: the game's state, GL's and the target's.
-FrameView frameViewNow(const DrawTarget &target);
 // The one place a frame is planned.
 FramePlan planFrame(const DrawnFrames &drawn, const DrawTarget &target, const FrameView &now,
                     const DisplayPace &pace, int64_t clock);

@@ -12,14 +12,13 @@
 #include "game.h"
 #include "models.h"
 #include "objectdrawer.h"
-#include "scenes.h"
 
 HeroMatrix heroMatrix;
 
-HeroPlace heroPlaceNow() {
+HeroPlace heroPlaceNow(bool sceneShowsHim) {
     HeroPlace p;
     const ModelPart *hero = heroPart();
-    if (hero && sceneShowsHero(map)) {
+    if (hero && sceneShowsHim) {
         p.shown = true;
         p.values = {hero->x, hero->y, hero->z, hero->rotX, hero->rotY, hero->rotZ};
     }
@@ -56,7 +55,7 @@ bool projectHero(const HeroMatrix &matrix, const HeroPlace &place, PixelBox &box
 }
 
 bool heroScreenBox(PixelBox &box) {
-    return projectHero(heroMatrix, heroPlaceNow(), box);
+    return projectHero(heroMatrix, heroPlaceNow(true), box);
 }
 
 void resetHeroMatrix() {

@@ -26,15 +26,16 @@ struct HeroMatrix {
 // The hero's frame at the last drawHero.
 extern HeroMatrix heroMatrix;
 
-// The hero as the current scene shows him now.
-HeroPlace heroPlaceNow();
+// The hero as a scene that shows him, or one that does not, shows him now.
+HeroPlace heroPlaceNow(bool sceneShowsHim);
 // Draws the hero, keeping the matrix that places him in heroMatrix.
 void drawHero();
 // The window box of every vertex of the hero at a placement, in a frame; an empty box when he
 // is not shown. False when it cannot be bounded: no frame known, a vertex at or behind the eye,
 // or a placement that is not finite.
 bool projectHero(const HeroMatrix &matrix, const HeroPlace &place, PixelBox &box);
-// Where the hero's pixels lie for his placement now, in the frame he was last drawn in.
+// Where the hero's pixels lie for his placement now, in the frame he was last drawn in (a scene
+// that shows him).
 bool heroScreenBox(PixelBox &box);
 // No frame of the hero known (the game's start state).
 void resetHeroMatrix();
