@@ -144,6 +144,11 @@ TEST(Pace, ASwapThatDoesNotWaitIsFound) {
     EXPECT_FALSE(displayPace.swapWaits);
 }
 
+// Focus as the pointer comes and goes would stop the game, and the loop would wait for it.
+int noFocusEvents(const SDL_Event *event) {
+    return event->type != SDL_ACTIVEEVENT;
+}
+
 // Walking for a second of SDL's clock through the game's own passes and waits, paced at 60 Hz:
 // every millisecond runs one step (each prints the hero's place), each pass catches up all of
 // them, and the passes and the swaps keep to the refresh instead of running hundreds a second.
@@ -155,6 +160,7 @@ TEST(Pace, TheUpdateStillRunsOneStepPerMillisecond) {
     unsetenv("WOBBLER_PACING");
     ASSERT_TRUE(displayPace.paced);
     ASSERT_EQ(displayPace.period, period);
+    SDL_SetEventFilter(noFocusEvents);
 
     // Up and Left held, as SDL hands the presses to the loop: he walks a circle.
     for (SDLKey key : {SDLK_UP, SDLK_LEFT}) {
@@ -199,6 +205,7 @@ TEST(Pace, TheUpdateStillRunsOneStepPerMillisecond) {
     EXPECT_LE(passes, int(seconds * 1e6 / period) + 6);
     EXPECT_GE(presented, 5) << "walking showed almost nothing";
     std::printf("%d steps, %d passes, %d swaps in %.3f s\n", steps, passes, presented, seconds);
+    SDL_SetEventFilter(nullptr);
     freeGLResources();
 }
 

@@ -34,6 +34,12 @@ uint64_t swapsIn(int passes) {
     return framesPresented - before;
 }
 
+// What the window system sends on its own (the map's expose, focus as the pointer comes and
+// goes) would make the counts depend on the display: only the events the test sends count.
+int onlyPushed(const SDL_Event *event) {
+    return event->type != SDL_VIDEOEXPOSE && event->type != SDL_ACTIVEEVENT;
+}
+
 void push(Uint8 type) {
     SDL_Event event{};
     event.type = type;
@@ -46,6 +52,10 @@ TEST(WindowBuffer, AStandingGameSwapsNothingUntilAnExpose) {
     ASSERT_EQ(queryDrawTarget().framebuffer, 0)
         << "the game draws into a framebuffer object, not the window's own buffer";
     showText = 0;  // the intro read
+    SDL_SetEventFilter(onlyPushed);
+    SDL_PumpEvents();
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+    }
     lastTick = int32_t(SDL_GetTicks());
 
     // The first frame is drawn whole and swapped; then he stands, and nothing is.
@@ -78,6 +88,7 @@ TEST(WindowBuffer, AStandingGameSwapsNothingUntilAnExpose) {
     runPass();
     EXPECT_EQ(framesPresented - swaps, 1u);
     EXPECT_EQ(lastTick, tick) << "an update step ran while inactive";
+    SDL_SetEventFilter(nullptr);
     freeGLResources();
 }
 
