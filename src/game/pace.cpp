@@ -47,9 +47,11 @@ PacingSetting pacingSetting(const char *value) {
 }
 
 void askForSwapInterval() {
+#ifndef __EMSCRIPTEN__
     const PacingSetting setting = pacingSetting(getenv("WOBBLER_PACING"));
     // A rate of its own is kept by the loop's clock; only the display's own lets the swap wait.
     SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, setting.paced && setting.hertz == 0.0 ? 1 : 0);
+#endif
 }
 
 void startPacing() {
@@ -59,10 +61,15 @@ void startPacing() {
     if (!setting.paced) return;
     const double hertz = setting.hertz > 0.0 ? setting.hertz : displayRefreshRate();
     if (hertz >= 1.0) displayPace.period = int64_t(1e6 / hertz + 0.5);
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frame comes once per refresh.
+    displayPace.swapWaits = setting.hertz == 0.0;
+#else
     int interval = 0;
     displayPace.swapWaits = setting.hertz == 0.0 &&
                             SDL_GL_GetAttribute(SDL_GL_SWAP_CONTROL, &interval) == 0 &&
                             interval > 0;
+#endif
     displayPace.nextFrameAt = paceClock();
     lastSwapEnd = 0;
 }

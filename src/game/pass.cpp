@@ -19,8 +19,10 @@ namespace {
 // resize), and no frame has put it back yet.
 bool repaintPending = false;
 
+#ifndef __EMSCRIPTEN__
 // The wait ends this close to the time it aims at: SDL_Delay sleeps whole milliseconds.
 constexpr int64_t waitSlack = 500;
+#endif
 
 }  // namespace
 
@@ -73,6 +75,7 @@ void runPass() {
 }
 
 void waitForNextPass() {
+#ifndef __EMSCRIPTEN__
     if (done) return;
     // Inactive, the game neither updates nor draws: it sleeps until the next event instead of
     // polling at full speed. SDL's clock runs on, so the first update once active again
@@ -88,6 +91,7 @@ void waitForNextPass() {
         if (SDL_PollEvent(nullptr)) return;
         SDL_Delay(1);
     }
+#endif
 }
 
 void resetPass() {

@@ -15,7 +15,8 @@ void handleEvent(const SDL_Event &event);
 // never waits for the display: a browser calls it once per animation frame.
 void runPass();
 // Until the next pass is worth running: inactive, the next event; active, the time the last
-// frame's plan names, or the first input before it. The desktop loop calls it after each pass.
+// frame's plan names, or the first input before it. The desktop loop calls it after each pass;
+// in the browser, where the animation frame paces the passes, it does nothing.
 void waitForNextPass();
 // Active again, as the program starts.
 void resetPass();
