@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <tuple>
 
 #include "drawtarget.h"
 #include "hud.h"
@@ -36,7 +37,12 @@ struct View {
     GLint framebuffer = 0;
     uint8_t appState = 0;
     bool fullScreen = false;
-    bool operator==(const View &) const = default;
+
+    // Every field, once: two views are the same view when all of them are.
+    auto fields() const {
+        return std::tie(scene, scissor, aspect, clearColour, framebuffer, appState, fullScreen);
+    }
+    bool operator==(const View &o) const { return fields() == o.fields(); }
 };
 
 // What a frame would show: the view, the hero in it and the overlay over it.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "inventory.h"
 #include "renderer.h"
@@ -34,7 +35,12 @@ struct OverlayState {
     int32_t inventoryMode = 0;
     int32_t selectedItem = 0;
 
-    bool operator==(const OverlayState &) const = default;
+    // Every field, once: two states draw the same pixels when all of them are equal.
+    auto fields() const {
+        return std::tie(viewport, fontBase, textures, scene, showText, action, speech, speechStatus,
+                        rows, hotspotName, itemCount, items, inventoryMode, selectedItem);
+    }
+    bool operator==(const OverlayState &o) const { return fields() == o.fields(); }
 };
 
 // The overlay's update, before it is drawn: the intro starts on the first

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <tuple>
 
 // PixelBox
 #include "screenbox.h"
@@ -13,7 +14,9 @@
 struct HeroPlace {
     bool shown = false;  // the scene draws the hero (a scene with a camera, a hero model loaded)
     std::array<float, 6> values{};  // x, y, z, rotX, rotY, rotZ
-    bool operator==(const HeroPlace &) const = default;
+    bool operator==(const HeroPlace &o) const {
+        return std::tie(shown, values) == std::tie(o.shown, o.values);
+    }
 };
 
 // The frame the scene draws the hero in: the model-view before his placement, the projection
