@@ -19,7 +19,8 @@ namespace {
 
 constexpr uint32_t frameReportInterval = 5000;
 
-// Frames since the last frame-rate line, and the tick of that line.
+// Frames at the display's pace since the last frame-rate line (shown, or found to change
+// nothing), and the tick of that line.
 int32_t Frames = 0;
 uint32_t T0 = 0;
 
