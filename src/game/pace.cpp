@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "drawtarget.h"
 
@@ -39,10 +40,15 @@ PacingSetting pacingSetting(const char *value) {
     const double hertz = strtod(value, &end);
     if (end != value && *end == '\0' && hertz >= 0.0 && hertz <= 1000.0)
         return {hertz > 0.0, hertz};
-    fprintf(stderr,
-            "pacingSetting: WOBBLER_PACING \"%s\" is none of on, off or a rate in hertz; "
-            "pacing to the display\n",
-            value);
+    // Read at the window's mode set and again once it is open: said once.
+    static std::string said;
+    if (said != value) {
+        fprintf(stderr,
+                "pacingSetting: WOBBLER_PACING \"%s\" is none of on, off or a rate in hertz; "
+                "pacing to the display\n",
+                value);
+        said = value;
+    }
     return {true, 0.0};
 }
 
