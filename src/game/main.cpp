@@ -17,6 +17,7 @@
 #include "pass.h"
 #include "sound.h"
 #include "startup.h"
+#include "sys.h"
 
 // Where data/ lies when the working directory has none; the build fixes both:
 // the installed folder, and the way there from the installed program's folder.
@@ -41,9 +42,7 @@ bool findDataFolder(const char *programArg) {
     if (fs::is_directory("data", error)) return true;
 
     std::vector<fs::path> places = {fs::current_path(error)};
-    fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error && programArg && fs::path(programArg).has_parent_path())
-        program = fs::absolute(programArg, error);
+    const fs::path program = programFile(programArg);
     if (!program.empty()) {
         places.push_back(program.parent_path());
         if (*WOBBLER_DATA_FROM_PROGRAM)
@@ -91,7 +90,10 @@ bool windowlessDriverNotAskedFor(char *driver, size_t size) {
 
 }  // namespace
 
-int SDL_main(int, char **) {
+int SDL_main(int argc, char **argv) {
+    keepDiagnostics();
+    if (!findDataFolder(argc > 0 ? argv[0] : nullptr)) Quit(1);
+
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
         Quit(1);
@@ -119,8 +121,10 @@ int SDL_main(int, char **) {
     Quit(0);
 }
 
-// SDL 1.2 renames main only on some platforms; here the program enters itself.
+// SDL 1.2 renames main to SDL_main where its SDLmain library holds the program's entry
+// (Windows: WinMain); elsewhere the program enters itself.
+#ifndef main
 int main(int argc, char **argv) {
-    if (!findDataFolder(argc > 0 ? argv[0] : nullptr)) Quit(1);
     return SDL_main(argc, argv);
 }
+#endif

@@ -15,8 +15,8 @@ int active = 1;
 
 namespace {
 
-// The window system threw the picture away while the window was inactive (an expose, a
-// resize), and no frame has put it back yet.
+// The window system threw the picture away while the window was inactive (an expose, a mode
+// set for a resize or for full screen), and no frame has put it back yet.
 bool repaintPending = false;
 
 #ifndef __EMSCRIPTEN__
@@ -56,10 +56,13 @@ void handleEvent(const SDL_Event &event) {
 
 void runPass() {
     SDL_Event event;
+    // A mode set (a resize, full screen) throws the picture away as an expose does.
+    const uint32_t modeSetsBefore = modeSets;
     while (SDL_PollEvent(&event)) {
         handleEvent(event);
-        if (event.type == SDL_VIDEOEXPOSE || event.type == SDL_VIDEORESIZE) repaintPending = true;
+        if (event.type == SDL_VIDEOEXPOSE) repaintPending = true;
     }
+    if (modeSets != modeSetsBefore) repaintPending = true;
     if (active) {
         calculatePhysics();
         drawGLScene();
