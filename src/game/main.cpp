@@ -11,15 +11,13 @@
 #include <system_error>
 #include <vector>
 
-#include "frame.h"
 #include "game.h"
-#include "input.h"
 #include "layout.h"
-#include "physics.h"
-#include "redraw.h"
-#include "renderer.h"
+#include "pace.h"
+#include "pass.h"
 #include "sound.h"
 #include "startup.h"
+#include "sys.h"
 
 // Where data/ lies when the working directory has none; the build fixes both:
 // the installed folder, and the way there from the installed program's folder.
@@ -44,9 +42,7 @@ bool findDataFolder(const char *programArg) {
     if (fs::is_directory("data", error)) return true;
 
     std::vector<fs::path> places = {fs::current_path(error)};
-    fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error && programArg && fs::path(programArg).has_parent_path())
-        program = fs::absolute(programArg, error);
+    const fs::path program = programFile(programArg);
     if (!program.empty()) {
         places.push_back(program.parent_path());
         if (*WOBBLER_DATA_FROM_PROGRAM)
@@ -94,20 +90,9 @@ bool windowlessDriverNotAskedFor(char *driver, size_t size) {
 
 }  // namespace
 
-[[noreturn]] void Quit(int code) {
-    printf("Closing game\n");
-    // Seen even if a sanitizer ends the process at exit before stdio flushes.
-    fflush(stdout);
-    // Without a window there is no GL context whose objects could be deleted.
-    freeGLResources(surface != nullptr);
-    freeSounds();
-    closeAudio();
-    SDL_Quit();
-    exit(code);
-}
-
-int SDL_main(int, char **) {
-    int active = 1;
+int SDL_main(int argc, char **argv) {
+    keepDiagnostics();
+    if (!findDataFolder(argc > 0 ? argv[0] : nullptr)) Quit(1);
 
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
@@ -126,55 +111,20 @@ int SDL_main(int, char **) {
     openAudio();
     startGame(hudWidth, hudHeight);
 
+    startPacing();
+
     while (!done) {
-        SDL_Event event;
-        // Inactive, the game neither updates nor draws: it sleeps until the
-        // next event instead of polling at full speed. SDL's clock runs on,
-        // so the first update once active again catches up the missed time.
-        bool waited = !active && SDL_WaitEvent(&event);
-        while (waited || SDL_PollEvent(&event)) {
-            waited = false;
-            switch (event.type) {
-                case SDL_ACTIVEEVENT:
-                    // Application, input and mouse focus alike.
-                    active = event.active.gain ? 1 : 0;
-                    break;
-                case SDL_KEYDOWN:
-                    handleKeyPressed(&event.key.keysym);
-                    break;
-                case SDL_KEYUP:
-                    handleKeyUp(&event.key.keysym);
-                    break;
-                case SDL_QUIT:
-                    done = 1;
-                    break;
-                case SDL_VIDEORESIZE:
-                    if (!resizeVideo(event.resize.w, event.resize.h)) Quit(1);
-                    break;
-                case SDL_VIDEOEXPOSE:
-                    // The window lost some of its picture (shown again, uncovered): a frame
-                    // that changed nothing would not put it back.
-                    forceFullFrame();
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (active) {
-            calculatePhysics();
-            drawGLScene();
-            // Nothing moved and nothing was shown: give the processor back for a
-            // millisecond rather than ask again at once. Held keys and countdowns
-            // catch up by the millisecond whenever the next pass comes.
-            if (!lastFramePresented()) SDL_Delay(1);
-        }
+        runPass();
+        waitForNextPass();
     }
 
     Quit(0);
 }
 
-// SDL 1.2 renames main only on some platforms; here the program enters itself.
+// SDL 1.2 renames main to SDL_main where its SDLmain library holds the program's entry
+// (Windows: WinMain); elsewhere the program enters itself.
+#ifndef main
 int main(int argc, char **argv) {
-    if (!findDataFolder(argc > 0 ? argv[0] : nullptr)) Quit(1);
     return SDL_main(argc, argv);
 }
+#endif
