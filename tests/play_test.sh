@@ -40,14 +40,14 @@ labelShown() {
     ink=$(labelInk)
     [ -n "$ink" ]
 }
-wait_for "$game_pid" labelShown || fail "no hotspot label at (20, 628) after the intro"
+poll_while_alive "$game_pid" labelShown || fail "no hotspot label at (20, 628) after the intro"
 labelSettled() {
     local before=$ink
     shot
     ink=$(labelInk)
     [ "$ink" = "$before" ]
 }
-wait_for "$game_pid" labelSettled && [ -n "$ink" ] || fail "the hotspot label did not stay"
+poll_while_alive "$game_pid" labelSettled && [ -n "$ink" ] || fail "the hotspot label did not stay"
 read -r left right < <(echo "$ink" | awk 'NR == 1 { lo = hi = $1 } { if ($1 < lo) lo = $1; if ($1 > hi) hi = $1 } END { print lo, hi }')
 span=$((right - left + 1))
 # "Door" at scale 1.2 covers (14 * 3 + 16) * 1.2 = 69.6 units from x = 20; the
@@ -70,13 +70,13 @@ atBeach() {
     sky=$(viewPixels "153,153,255")
     [ "$sky" -ge 30000 ]
 }
-wait_for "$game_pid" atBeach
+poll_while_alive "$game_pid" atBeach
 echo "play_test: after u: $sky sky pixels"
 [ "$sky" -ge 30000 ] || fail "u did not take the hero to the beach (no sky colour)"
 # He stands at the beach's entry, out of reach of its three hotspots: once
 # two pictures in a row agree on the label's band, it must be empty.
 ink=unknown
-wait_for "$game_pid" labelSettled
+poll_while_alive "$game_pid" labelSettled
 [ -z "$ink" ] || fail "a hotspot is named at the beach entry"
 
 # Escape ends the game normally.

@@ -46,7 +46,7 @@ walk_to() {
     # A short walk shows where he stands: once the game has taken steps with it.
     walked=$(step_count)
     hold Up 0.06
-    wait_for "$game_pid" stepped || fail "the game took no step with the up arrow"
+    poll_while_alive "$game_pid" stepped || fail "the game took no step with the up arrow"
     plan=$(steps 40 | awk -v tx="$tx" -v ty="$ty" -v r="$r" '
       NR == 1 { x0 = $1; y0 = $2 } { x = $1; y = $2 }
       END {
@@ -95,7 +95,7 @@ on_beach() { look && [ "$sky" -ge 30000 ]; }
 in_room() { look && [ "$sky" -lt 1000 ]; }
 at_sea() { look && [ "$sky" -ge $((view * 99 / 100)) ]; }
 landed() { look && [ "$sky" -lt $((view * 9 / 10)) ]; }
-wait_shown() { wait_for "$game_pid" "$1" || fail "$2"; }
+wait_shown() { poll_while_alive "$game_pid" "$1" || fail "$2"; }
 has_items() { grep -qx 5 "$work/out"; }
 
 wait_shown panel_up "the verb panel did not come after the intro"
@@ -103,7 +103,7 @@ echo "voyage_test: house: to the box"
 walk_to -11.0 -11.0 0.5
 verb p
 # The game prints the ids of the items it adds once it has handled the key.
-wait_for "$game_pid" has_items || fail "picking up at the box added no items"
+poll_while_alive "$game_pid" has_items || fail "picking up at the box added no items"
 walk_to -2.5 -1.5 0.8
 wait_shown panel_up "the message at the box did not end"
 verb u
@@ -127,14 +127,14 @@ walk_to 1.0 -2.2 0.4
 
 alive
 xdotool keydown t
-wait_for "$game_pid" at_sea || { xdotool keyup t; fail "not at sea: the charterer did not sail"; }
+poll_while_alive "$game_pid" at_sea || { xdotool keyup t; fail "not at sea: the charterer did not sail"; }
 echo "voyage_test: at sea, t held: $sky sky pixels in the view"
-wait_for "$game_pid" landed || { xdotool keyup t; fail "still at sea: the view is all sky"; }
+poll_while_alive "$game_pid" landed || { xdotool keyup t; fail "still at sea: the view is all sky"; }
 # Still held a while on the island, where every repeat is a talk to nobody.
 sleep 2
 xdotool keyup t
 alive
-wait_for "$game_pid" panel_up
+poll_while_alive "$game_pid" panel_up
 echo "voyage_test: t released on the island: $sky sky pixels in the view, $verbs magenta pixels of verb labels"
 # The voyage draws nothing but the sky; the island draws its land.
 [ "$sky" -lt $((view * 9 / 10)) ] || fail "back at sea: the view is all sky"

@@ -62,7 +62,7 @@ shot() { xwd -silent -id "$win" | convert xwd:- "$1"; }
 # Takes a picture once the game has drawn into its window: text in the panel
 # (start-up under the sanitizers on a busy machine takes a while).
 drawn_shot() {
-  wait_for "$game_pid" panel_drawn "$1"
+  poll_while_alive "$game_pid" panel_drawn "$1"
 }
 panel_drawn() {
   shot "$1"
@@ -189,7 +189,7 @@ if start_game "$here"; then
     walking=$(lines)
     [ "$walking" -ge 100 ]
   }
-  wait_for "$game_pid" walked
+  poll_while_alive "$game_pid" walked
   xdotool mousemove 1200 1000
   frozen=$(settled_lines)
   sleep 1.5
@@ -200,7 +200,7 @@ if start_game "$here"; then
     resumed=$(lines)
     [ $((resumed - still)) -ge 1500 ]
   }
-  wait_for "$game_pid" caught_up
+  poll_while_alive "$game_pid" caught_up
   xdotool keyup --window "$win" Up
   echo "activation: $frozen lines when the pointer left, $still after 1.5 s away, $resumed after its return"
   if [ "$walking" -lt 100 ]; then

@@ -42,7 +42,7 @@ during=$(frames)
 # Still drawing: a new frame-rate line (one every 5 s of drawing) and a
 # drawn window, with the focus and the pointer back in it.
 more_frames() { [ "$(frames)" -gt "$during" ]; }
-wait_for "$xs_pid" more_frames || fail "no frame-rate line after the events: not drawing, or ended"
+poll_while_alive "$xs_pid" more_frames || fail "no frame-rate line after the events: not drawing, or ended"
 win=$(DISPLAY=$xs_display xdotool search --name '^Wobbler adventure$' 2>/dev/null | head -n 1)
 [ -n "$win" ] || fail "the window is gone"
 xs_win=$win
@@ -52,7 +52,7 @@ scene_drawn() {
   colours=$(xs_colours)
   [ "$colours" -ge 8 ]
 }
-wait_for "$xs_pid" scene_drawn || fail "after the events the window shows $colours colour(s): no scene drawn"
+poll_while_alive "$xs_pid" scene_drawn || fail "after the events the window shows $colours colour(s): no scene drawn"
 echo "monkey: $during frame-rate lines during the events, drawing on after them ($colours colours)"
 
 DISPLAY=$xs_display xdotool key --window "$xs_win" Escape

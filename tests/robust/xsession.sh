@@ -26,7 +26,7 @@ xs_start_display() {
 }
 
 # Starts the game in DIR on its display and waits for its window. Returns 1 (xs_why says
-# why) when there is no display, or the game ended (or hung: wait_for) with no window.
+# why) when there is no display, or the game ended (or hung: poll_while_alive) with no window.
 xs_start() {
   local dir=$1 rundir=$2
   xs_pid= xs_win= xs_why=
@@ -44,7 +44,7 @@ xs_start() {
     DISPLAY=$xs_display LD_PRELOAD=$load exec "$game"
   ) >"$rundir/out" 2>"$rundir/err" &
   xs_pid=$!
-  wait_for "$xs_pid" xs_find_window && return 0
+  poll_while_alive "$xs_pid" xs_find_window && return 0
   if kill -0 "$xs_pid" 2>/dev/null; then
     xs_why="no window after $hang_limit s"
   else
@@ -75,12 +75,12 @@ xs_colours() {
 
 # Waits for a drawn frame while the game runs (1 when it ended or hung first).
 xs_wait_drawn() {
-  wait_for "$xs_pid" xs_drawn
+  poll_while_alive "$xs_pid" xs_drawn
 }
 
 # Waits for the game to end; sets xs_status (124 when it hung and had to be killed).
 xs_wait_end() {
-  wait_for "$xs_pid" false
+  poll_while_alive "$xs_pid" false
   if kill -0 "$xs_pid" 2>/dev/null; then
     kill -9 "$xs_pid" 2>/dev/null
     wait "$xs_pid" 2>/dev/null

@@ -9,7 +9,7 @@ band_colours() {
 
 # A picture once the game (game_pid) has drawn text into its panel.
 drawn_shot() {
-  wait_for "$game_pid" panel_has_text "$1"
+  poll_while_alive "$game_pid" panel_has_text "$1"
 }
 # The window found first may be replaced while the game starts (a new GL visual, a mode
 # set): each look takes the newest.

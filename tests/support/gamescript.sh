@@ -75,10 +75,10 @@ start_window() {
 }
 
 # wait_window PID: waits for a shown window titled "Wobbler adventure" (the newest: a resize may
-# replace it); sets win. Returns 1 when PID ended first (or hung: wait_for).
+# replace it); sets win. Returns 1 when PID ended first (or hung: poll_while_alive).
 wait_window() {
   win=
-  wait_for "$1" game_window
+  poll_while_alive "$1" game_window
 }
 game_window() {
   win=$(xdotool search --onlyvisible --name '^Wobbler adventure$' 2>/dev/null | tail -n 1)
@@ -96,7 +96,7 @@ focus_window() {
 # wait_end PID: waits for PID to end by itself; sets status (124 when it hung and was killed).
 wait_end() {
   local pid=$1
-  wait_for "$pid" false
+  poll_while_alive "$pid" false
   if kill -0 "$pid" 2>/dev/null; then
     kill "$pid"
     wait "$pid"

@@ -8,9 +8,9 @@
 # takes what it needs, far within it.
 hang_limit=${WOBBLER_HANG_LIMIT:-300}
 
-# wait_for PID COMMAND...: runs COMMAND every 0.1 s until it succeeds. Returns 1 when PID has
-# ended (and a last COMMAND fails too), or after hang_limit seconds.
-wait_for() {
+# poll_while_alive PID COMMAND...: runs COMMAND every 0.1 s until it succeeds. Returns 1 when
+# PID has ended (and a last COMMAND fails too), or after hang_limit seconds.
+poll_while_alive() {
   local pid=$1 end=$((SECONDS + hang_limit))
   shift
   until "$@"; do
@@ -30,7 +30,7 @@ start_xvfb() {
   xvfb_display=
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$dir/display" 2>"$dir/xvfb" &
   xvfb_pid=$!
-  if ! wait_for "$xvfb_pid" test -s "$dir/display"; then
+  if ! poll_while_alive "$xvfb_pid" test -s "$dir/display"; then
     own_display_error="Xvfb did not start: $(cat "$dir/xvfb")"
     return 1
   fi
