@@ -1,0 +1,42 @@
+# SPDX-License-Identifier: MIT
+# web.cmake -- the game as a static web page (CMake with cmake/emscripten.cmake as toolchain):
+# the page, the program (wobbler.js and wobbler.wasm) and data/ packed beside it (wobbler.data)
+# clang counts sign changes as conversions; the desktop build (gcc) does not.
+add_compile_options(-Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion)
+
+# The game without its desktop entry and without the tools' model writer; the browser's own
+# entry and the GL, SDL and mixer gaps of emscripten in their place.
+file(GLOB webSources CONFIGURE_DEPENDS src/assets/*.cpp src/game/*.cpp src/web/*.cpp)
+list(REMOVE_ITEM webSources ${CMAKE_SOURCE_DIR}/src/game/main.cpp
+     ${CMAKE_SOURCE_DIR}/src/assets/fm1writer.cpp)
+add_executable(wobbler ${webSources})
+target_include_directories(wobbler PRIVATE src/assets src/game src/web)
+
+set(webLibrary ${CMAKE_SOURCE_DIR}/src/web/library_wobbler.js)
+target_link_options(wobbler PRIVATE
+  -sLEGACY_GL_EMULATION=1 -lGL -lSDL
+  # Quit's exit ends the runtime, so that the page learns the game has ended.
+  -sEXIT_RUNTIME=1
+  -sINITIAL_MEMORY=64MB -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  "SHELL:--js-library ${webLibrary}"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@data"
+  # The desktop's icons and the licence notes are not read by the game.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/icons"
+  "SHELL:--exclude-file *.license")
+set_property(TARGET wobbler APPEND PROPERTY LINK_DEPENDS ${webLibrary})
+# A change of data/ packs it again.
+file(GLOB_RECURSE webData CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+set_property(TARGET wobbler APPEND PROPERTY LINK_DEPENDS ${webData})
+
+# The page and its icon beside the program: the folder is the site.
+add_custom_command(TARGET wobbler POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/dist/web/index.html
+          $<TARGET_FILE_DIR:wobbler>/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/wobbler.ico
+          $<TARGET_FILE_DIR:wobbler>/favicon.ico
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/wobbler-32.png
+          $<TARGET_FILE_DIR:wobbler>/wobbler-32.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/wobbler-256.png
+          $<TARGET_FILE_DIR:wobbler>/wobbler-256.png
+  VERBATIM)

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// webevents.cpp -- the browser's events as the game's SDL 1.2 loop expects them: activation,
+// key repeat, the page's size
+#include "webevents.h"
+
+#include <emscripten/html5.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "game.h"
+
+namespace {
+
+KeyRepeat repeatSetting = {0, 0};
+HeldKey heldKey;
+// The press that the repeats copy.
+SDL_Event heldPress{};
+
+// The page is active while it is shown and has the focus; it starts so, as the window does.
+bool pageVisible = true, pageFocused = true, pageActive = true;
+
+bool pageResized = true;
+
+// Repeats handed on in one pass at most: a pass after a long stall does not flood the game.
+constexpr int repeatLimit = 8;
+// SDL's queue holds this many; a pass takes every event, so more never wait at once.
+constexpr int eventLimit = 256;
+
+EM_BOOL onResize(int, const EmscriptenUiEvent *, void *) {
+    pageResized = true;
+    return EM_FALSE;
+}
+
+// The canvas's size on the page, in the device's pixels.
+bool pageSize(int &width, int &height) {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS)
+        return false;
+    const double ratio = emscripten_get_device_pixel_ratio();
+    width = int(std::lround(cssWidth * ratio));
+    height = int(std::lround(cssHeight * ratio));
+    return width > 0 && height > 0;
+}
+
+void keep(std::array<SDL_Event, eventLimit> &events, int &count, const SDL_Event &event) {
+    if (count < eventLimit) events[size_t(count++)] = event;
+}
+
+}  // namespace
+
+int SDL_EnableKeyRepeat(int delay, int interval) {
+    if (delay < 0 || interval < 0) {
+        SDL_SetError("SDL_EnableKeyRepeat: delay %d and interval %d must not be negative", delay,
+                     interval);
+        return -1;
+    }
+    repeatSetting = {delay, interval};
+    return 0;
+}
+
+void SDL_GetKeyRepeat(int *delay, int *interval) {
+    if (delay) *delay = repeatSetting.delay;
+    if (interval) *interval = repeatSetting.interval;
+}
+
+KeyRepeat keyRepeatSetting() {
+    return repeatSetting;
+}
+
+bool keyPressed(HeldKey &held, SDLKey sym, uint32_t now, const KeyRepeat &repeat) {
+    if (held.down && held.sym == sym) return false;
+    // As in SDL, only the key pressed last repeats.
+    held = {true, sym, now + uint32_t(repeat.delay)};
+    return true;
+}
+
+void keyReleased(HeldKey &held, SDLKey sym) {
+    if (held.down && held.sym == sym) held.down = false;
+}
+
+int repeatsDue(HeldKey &held, uint32_t now, const KeyRepeat &repeat, int limit) {
+    if (!held.down || repeat.delay <= 0) return 0;
+    int count = 0;
+    // Due times move on by the interval, not from the pass that hands them on, so the pace
+    // holds whatever the frame rate; a stall longer than the limit drops the rest.
+    while (int32_t(now - held.due) >= 0) {
+        if (count == limit) {
+            held.due = now + uint32_t(repeat.interval);
+            break;
+        }
+        ++count;
+        held.due += uint32_t(repeat.interval > 0 ? repeat.interval : repeat.delay);
+    }
+    return count;
+}
+
+void initBrowserEvents() {
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+}
+
+void prepareBrowserEvents() {
+    static std::array<SDL_Event, eventLimit> events;
+    int count = 0;
+    const uint32_t now = SDL_GetTicks();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_KEYDOWN:
+                if (keyPressed(heldKey, event.key.keysym.sym, now, repeatSetting)) {
+                    heldPress = event;
+                    keep(events, count, event);
+                }
+                break;
+            case SDL_KEYUP:
+                keyReleased(heldKey, event.key.keysym.sym);
+                keep(events, count, event);
+                break;
+            case SDL_WINDOWEVENT:
+                // The page's focus and visibility, which SDL 1.2 games know as activation.
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: pageFocused = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: pageFocused = false; break;
+                    case SDL_WINDOWEVENT_SHOWN: pageVisible = true; break;
+                    case SDL_WINDOWEVENT_HIDDEN: pageVisible = false; break;
+                    default: break;
+                }
+                if (pageActive != (pageVisible && pageFocused)) {
+                    pageActive = pageVisible && pageFocused;
+                    SDL_Event active{};
+                    active.active.type = SDL_ACTIVEEVENT;
+                    active.active.gain = pageActive ? 1 : 0;
+                    active.active.state = SDL_APPACTIVE | SDL_APPINPUTFOCUS;
+                    keep(events, count, active);
+                }
+                break;
+            default:
+                keep(events, count, event);
+                break;
+        }
+    }
+    // The key's own repeats, a press each, as SDL would have queued them.
+    const int repeats = repeatsDue(heldKey, now, repeatSetting, repeatLimit);
+    for (int r = 0; r < repeats; ++r) keep(events, count, heldPress);
+    int width = 0, height = 0;
+    if (pageResized && pageSize(width, height)) {
+        pageResized = false;
+        if (!surface || surface->w != width || surface->h != height) {
+            SDL_Event resize{};
+            resize.resize.type = SDL_VIDEORESIZE;
+            resize.resize.w = width;
+            resize.resize.h = height;
+            keep(events, count, resize);
+        }
+    }
+    for (int k = 0; k < count; ++k) SDL_PushEvent(&events[size_t(k)]);
+}
