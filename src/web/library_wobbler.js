@@ -105,6 +105,47 @@ var LibraryWobbler = {
         return isEnabled(cap);
       };
 
+      // GL gives every vertex the current texture coordinate, the last one set even outside
+      // glBegin and glEnd; the emulation gives a vertex sent without one (0, 0). A model drawn
+      // without coordinates while texturing is on takes them from the model drawn before it.
+      var texCoord2f = _glTexCoord2f, begin = _glBegin, end = _glEnd;
+      var current = [0, 0], inBegin = false, sinceVertex = false, texture2D = false;
+      _glTexCoord2f = function(s, t) {
+        current[0] = s;
+        current[1] = t;
+        if (!inBegin) return;
+        sinceVertex = true;
+        texCoord2f(s, t);
+      };
+      var withTexCoord = function(vertex) {
+        return function() {
+          if (inBegin && texture2D && !sinceVertex) texCoord2f(current[0], current[1]);
+          sinceVertex = false;
+          return vertex.apply(null, arguments);
+        };
+      };
+      _glVertex2i = withTexCoord(_glVertex2i);
+      _glVertex2f = withTexCoord(_glVertex2f);
+      _glVertex3f = withTexCoord(_glVertex3f);
+      _glBegin = function(mode) {
+        inBegin = true;
+        sinceVertex = false;
+        begin(mode);
+      };
+      _glEnd = function() {
+        inBegin = false;
+        end();
+      };
+      var enableTexture = _glEnable, disableTexture = _glDisable;
+      _glEnable = function(cap) {
+        if (cap == 0x0DE1 /* GL_TEXTURE_2D */) texture2D = true;
+        enableTexture(cap);
+      };
+      _glDisable = function(cap) {
+        if (cap == 0x0DE1) texture2D = false;
+        disableTexture(cap);
+      };
+
       // The calls a display list may hold: recorded while a list is compiled.
       var recorded = function(fn) {
         return function() {
@@ -125,6 +166,8 @@ var LibraryWobbler = {
       _glScalef = recorded(_glScalef);
       _glRotatef = recorded(_glRotatef);
       _glBindTexture = recorded(_glBindTexture);
+      _glEnable = recorded(_glEnable);
+      _glDisable = recorded(_glDisable);
     },
   },
 

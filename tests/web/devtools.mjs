@@ -123,13 +123,13 @@ export class Page {
     this.waiters = [];
     this.off = browser.on((message) => {
       if (message.sessionId !== sessionId) return;
+      if (this.onEvent) this.onEvent(message);
       for (const waiter of [...this.waiters]) {
         if (waiter.match(message)) {
           this.waiters.splice(this.waiters.indexOf(waiter), 1);
           waiter.resolve(message);
         }
       }
-      if (this.onEvent) this.onEvent(message);
     });
   }
 
