@@ -199,6 +199,13 @@ class Game {
     await this.advance(16);
   }
 
+  // How long an animation frame of the page takes now, averaged over ten.
+  frameMs() {
+    return this.page.evaluate(`(async () => { const t = performance.now();
+        for (let i = 0; i < 10; i++) await new Promise(requestAnimationFrame);
+        return (performance.now() - t) / 10; })()`);
+  }
+
   async picture() {
     const shot = await this.page.send('Page.captureScreenshot', {format: 'png'});
     return readPng(Buffer.from(shot.data, 'base64'));
@@ -415,11 +422,15 @@ try {
             .filter(Boolean).map((g) => ({x: -Number(g[1]), y: -Number(g[2])}));
         return {places, heldMs: t1 - t0};
       };
+      const frame = await game.frameMs();
       const ahead = await walk(600);
       const steps = ahead.places.length;
-      // Between the press reaching the page and its release, give or take a frame each end.
-      expect(steps > ahead.heldMs - 150 && steps < ahead.heldMs + 150,
-             `${steps} steps for ${ahead.heldMs.toFixed(0)} ms held`);
+      // Between the press reaching the page and its release, give or take a pass at each end.
+      const slack = 2 * frame + 50;
+      expect(Math.abs(steps - ahead.heldMs) < slack,
+             `${steps} steps for ${ahead.heldMs.toFixed(0)} ms held (frames of ${frame.toFixed(0)} ms)`);
+      console.log(`      ${steps} steps in ${ahead.heldMs.toFixed(0)} ms held, frames of ` +
+                  `${frame.toFixed(0)} ms`);
       const first = ahead.places[0], last = ahead.places[steps - 1];
       const moved = Math.hypot(last.x - first.x, last.y - first.y);
       expect(Math.abs(moved - (steps - 1) * 0.01) < 0.02,
@@ -471,10 +482,9 @@ try {
              `the sound context was ${sounds.map((s) => s.state).join(', ')}`);
       // The press, then its repeats: the first after the delay, the rest at the interval.
       const firstRepeat = sounds[1].at - sounds[0].at;
-      const frame = await game.page.evaluate(`(async () => { const t = performance.now();
-          for (let i = 0; i < 10; i++) await new Promise(requestAnimationFrame);
-          return (performance.now() - t) / 10; })()`);
-      expect(firstRepeat >= repeatDelay - 5 && firstRepeat <= repeatDelay + frame + 40,
+      const frame = await game.frameMs();
+      // The press and its first repeat each wait for the next pass.
+      expect(firstRepeat >= repeatDelay - 5 && firstRepeat <= repeatDelay + 2 * frame + 50,
              `first repeat ${firstRepeat.toFixed(0)} ms after the press (frames of ${frame.toFixed(0)} ms)`);
       const repeats = sounds.length - 1;
       const span = sounds[sounds.length - 1].at - sounds[1].at;
