@@ -3,6 +3,7 @@
 // key repeat, the page's size
 #include "webevents.h"
 
+#include <SDL/SDL.h>
 #include <emscripten/html5.h>
 
 #include <array>
@@ -36,7 +37,8 @@ EM_BOOL onResize(int, const EmscriptenUiEvent *, void *) {
 // The canvas's size on the page, in the device's pixels.
 bool pageSize(int &width, int &height) {
     double cssWidth = 0, cssHeight = 0;
-    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS)
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) !=
+        EMSCRIPTEN_RESULT_SUCCESS)
         return false;
     const double ratio = emscripten_get_device_pixel_ratio();
     width = int(std::lround(cssWidth * ratio));
@@ -50,6 +52,7 @@ void keep(std::array<SDL_Event, eventLimit> &events, int &count, const SDL_Event
 
 }  // namespace
 
+// SDL 1.2's calls, which emscripten's SDL leaves empty.
 int SDL_EnableKeyRepeat(int delay, int interval) {
     if (delay < 0 || interval < 0) {
         SDL_SetError("SDL_EnableKeyRepeat: delay %d and interval %d must not be negative", delay,
@@ -67,33 +70,6 @@ void SDL_GetKeyRepeat(int *delay, int *interval) {
 
 KeyRepeat keyRepeatSetting() {
     return repeatSetting;
-}
-
-bool keyPressed(HeldKey &held, SDLKey sym, uint32_t now, const KeyRepeat &repeat) {
-    if (held.down && held.sym == sym) return false;
-    // As in SDL, only the key pressed last repeats.
-    held = {true, sym, now + uint32_t(repeat.delay)};
-    return true;
-}
-
-void keyReleased(HeldKey &held, SDLKey sym) {
-    if (held.down && held.sym == sym) held.down = false;
-}
-
-int repeatsDue(HeldKey &held, uint32_t now, const KeyRepeat &repeat, int limit) {
-    if (!held.down || repeat.delay <= 0) return 0;
-    int count = 0;
-    // Due times move on by the interval, not from the pass that hands them on, so the pace
-    // holds whatever the frame rate; a stall longer than the limit drops the rest.
-    while (int32_t(now - held.due) >= 0) {
-        if (count == limit) {
-            held.due = now + uint32_t(repeat.interval);
-            break;
-        }
-        ++count;
-        held.due += uint32_t(repeat.interval > 0 ? repeat.interval : repeat.delay);
-    }
-    return count;
 }
 
 void initBrowserEvents() {
@@ -120,11 +96,20 @@ void prepareBrowserEvents() {
             case SDL_WINDOWEVENT:
                 // The page's focus and visibility, which SDL 1.2 games know as activation.
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: pageFocused = true; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: pageFocused = false; break;
-                    case SDL_WINDOWEVENT_SHOWN: pageVisible = true; break;
-                    case SDL_WINDOWEVENT_HIDDEN: pageVisible = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        pageFocused = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        pageFocused = false;
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        pageVisible = true;
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        pageVisible = false;
+                        break;
+                    default:
+                        break;
                 }
                 if (pageActive != (pageVisible && pageFocused)) {
                     pageActive = pageVisible && pageFocused;
