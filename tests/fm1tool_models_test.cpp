@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// fm1tool_models_test.cpp -- fm1tool on Debian's assimp sample models, made by none of us:
-// every OBJ and glTF 2 file imports or says why, previews match a reference drawn straight
-// from assimp's scene, and import, export and import again keep the model
+// fm1tool_models_test.cpp -- fm1tool on models made by none of us, Debian's assimp samples and
+// what other Debian and npm packages make or ship: every OBJ and glTF 2 sample imports or says
+// why, previews match a reference drawn straight from assimp's scene, models from other programs
+// import to that picture or are refused with their true reason, and import, export and import
+// again keep the model
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <assimp/postprocess.h>
@@ -89,8 +91,25 @@ struct Tri {
     aiColor4D colour, specular;
 };
 
+// The formats that name no materials: whatever assimp's reader makes up there is no colour of
+// the source's.
+bool namesNoMaterials(const fs::path &file) {
+    const std::string e = file.extension().string();
+    return e == ".stl" || e == ".off" || e == ".ply";
+}
+
+// Vertex colours that are all black and clear are a reader's filling, not the source's.
+bool hasColours(const aiMesh *mesh) {
+    if (!mesh->HasVertexColors(0)) return false;
+    for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+        const aiColor4D &c = mesh->mColors[0][v];
+        if (c.r != 0 || c.g != 0 || c.b != 0 || c.a != 0) return true;
+    }
+    return false;
+}
+
 void gather(const aiScene *scene, const aiNode *node, const aiMatrix4x4 &parent,
-            std::vector<Tri> &out) {
+            const fs::path &file, std::vector<Tri> &out) {
     const aiMatrix4x4 m = parent * node->mTransformation;
     aiMatrix3x3 turn(m);
     const bool mirrored = turn.Determinant() < 0;
@@ -99,11 +118,14 @@ void gather(const aiScene *scene, const aiNode *node, const aiMatrix4x4 &parent,
         const aiMesh *mesh = scene->mMeshes[node->mMeshes[k]];
         const aiMaterial *mat = scene->mMaterials[mesh->mMaterialIndex];
         aiColor4D base(0.8f, 0.8f, 0.8f, 1.0f), spec(0, 0, 0, 1);
-        const bool own = mat->GetName() != aiString(AI_DEFAULT_MATERIAL_NAME);
+        const bool own = !namesNoMaterials(file) &&
+                         mat->GetName() != aiString(AI_DEFAULT_MATERIAL_NAME) &&
+                         (mat->GetName().length > 0 || isGltf(file));
+        const bool coloured = hasColours(mesh);
         if (own && mat->Get(AI_MATKEY_BASE_COLOR, base) != AI_SUCCESS)
             mat->Get(AI_MATKEY_COLOR_DIFFUSE, base);
         if (own && mat->Get(AI_MATKEY_COLOR_SPECULAR, spec) == AI_SUCCESS) spec.a = 1;
-        if (!own && mesh->HasVertexColors(0)) base = aiColor4D(1, 1, 1, 1);
+        if (!own && coloured) base = aiColor4D(1, 1, 1, 1);
         for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
             if (mesh->mFaces[f].mNumIndices != 3) continue;
             Tri t{};
@@ -113,20 +135,21 @@ void gather(const aiScene *scene, const aiNode *node, const aiMatrix4x4 &parent,
                 t.c[c].p = m * mesh->mVertices[i];
                 if (mesh->mNormals) t.c[c].n = (turn * mesh->mNormals[i]).NormalizeSafe();
                 if (mesh->HasTextureCoords(0)) t.c[c].uv = mesh->mTextureCoords[0][i];
-                if (mesh->HasVertexColors(0)) sum = sum + mesh->mColors[0][i] * (1.0f / 3);
+                if (coloured) sum = sum + mesh->mColors[0][i] * (1.0f / 3);
             }
             const aiVector3D flat = ((t.c[1].p - t.c[0].p) ^ (t.c[2].p - t.c[0].p)).NormalizeSafe();
             for (Corner &c : t.c)
                 if (!(c.n.SquareLength() > 0.5f)) c.n = flat;
             t.colour = base;
-            if (mesh->HasVertexColors(0))
+            if (coloured)
                 t.colour =
                     aiColor4D(base.r * sum.r, base.g * sum.g, base.b * sum.b, base.a * sum.a);
             t.specular = spec;
             out.push_back(t);
         }
     }
-    for (unsigned k = 0; k < node->mNumChildren; ++k) gather(scene, node->mChildren[k], m, out);
+    for (unsigned k = 0; k < node->mNumChildren; ++k)
+        gather(scene, node->mChildren[k], m, file, out);
 }
 
 // The texture through ImageMagick, rows bottom first as GL counts t.
@@ -150,14 +173,27 @@ bool uploadTexture(const fs::path &image) {
     return true;
 }
 
-Picture drawReference(const fs::path &file, const fs::path &texture) {
+// The preview's background, a checkerboard, and its stripes on faces seen from behind, kept
+// here as an independent copy.
+const uint8_t *backgroundAt(int x, int y) {
+    static const uint8_t dark[3] = {40, 40, 40}, light[3] = {215, 215, 215};
+    return (x / 16 + y / 16) % 2 ? light : dark;
+}
+const uint8_t *stripeAt(int x, int y) {
+    static const uint8_t a[3] = {255, 0, 255}, b[3] = {0, 200, 0};
+    return (x + y) / 4 % 2 ? a : b;
+}
+
+// The source as the game would draw it, on the preview's background: yUp stands a +Y-up scene
+// (as assimp hands over glTF and Collada) on the game's +Z.
+Picture drawReference(const fs::path &file, const fs::path &texture, bool yUp) {
     Assimp::Importer importer;
     const aiScene *scene = importer.ReadFile(file.string(), aiProcess_Triangulate);
     if (!scene) return {};
     std::vector<Tri> tris;
     const aiMatrix4x4 upright =
-        isGltf(file) ? aiMatrix4x4(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1) : aiMatrix4x4();
-    gather(scene, scene->mRootNode, upright, tris);
+        yUp ? aiMatrix4x4(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1) : aiMatrix4x4();
+    gather(scene, scene->mRootNode, upright, file, tris);
     double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
     for (const Tri &t : tris)
         for (const Corner &c : t.c)
@@ -217,25 +253,85 @@ Picture drawReference(const fs::path &file, const fs::path &texture) {
     }
     glFinish();
     Picture picture = readFrame(size, size, false);
+    std::vector<float> depth(size_t(size) * size);
+    glReadPixels(0, 0, size, size, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    // The faces seen from behind, in front of everything drawn: white on black.
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_MULTISAMPLE);
+    glCullFace(GL_FRONT);
+    glDepthMask(GL_FALSE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    glBegin(GL_TRIANGLES);
+    for (const Tri &t : tris)
+        for (const Corner &c : t.c) glVertex3f(c.p.x, c.p.y, c.p.z);
+    glEnd();
+    glFinish();
+    const Picture behind = readFrame(size, size, false);
+    glCullFace(GL_BACK);
+    glDepthMask(GL_TRUE);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const uint8_t *over = nullptr;
+            if (behind.at(x, y)[0] != 0)
+                over = stripeAt(x, y);
+            else if (depth[size_t(size - 1 - y) * size + size_t(x)] >= 1.0f)
+                over = backgroundAt(x, y);
+            if (over) std::copy_n(over, 3, &picture.rgb[(size_t(y) * size + size_t(x)) * 3]);
+        }
     return picture;
+}
+
+// How many of the drawn pixels of two pictures of the model differ beyond the tolerance; false
+// (with the reference written beside the preview) when more than half a percent do.
+::testing::AssertionResult matchesReference(const Picture &preview, const Picture &reference,
+                                            const std::string &png) {
+    if (reference.width != preview.width || reference.height != preview.height)
+        return ::testing::AssertionFailure() << "the pictures differ in size";
+    long drawn = 0, differing = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const uint8_t *a = preview.at(x, y), *b = reference.at(x, y),
+                          *back = backgroundAt(x, y);
+            int far = 0, fromBackA = 0, fromBackB = 0;
+            for (int k = 0; k < 3; ++k) {
+                far = std::max(far, std::abs(a[k] - b[k]));
+                fromBackA = std::max(fromBackA, std::abs(a[k] - back[k]));
+                fromBackB = std::max(fromBackB, std::abs(b[k] - back[k]));
+            }
+            if (fromBackA > 2 || fromBackB > 2) ++drawn;
+            if (far > 24) ++differing;
+        }
+    if (drawn <= size * size / 20) {
+        writePng(fs::path(png).replace_extension("").string() + "-reference.png", reference);
+        return ::testing::AssertionFailure() << "the model hardly shows: " << drawn << " pixels";
+    }
+    if (differing * 200 > drawn) {
+        writePng(fs::path(png).replace_extension("").string() + "-reference.png", reference);
+        return ::testing::AssertionFailure()
+               << differing << " of " << drawn << " drawn pixels differ (see " << png << ")";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 struct Sample {
     const char *file;
     const char *texture;  // beside the file, or empty
     const char *what;
+    bool yUp;  // what the file says, or its format's rule
 };
 const Sample samples[] = {
-    {"glTF2/BoxTextured-glTF/BoxTextured.gltf", "CesiumLogoFlat.png", "Textured"},
-    {"OBJ/cube_with_vertexcolors.obj", "", "VertexColoured"},
-    {"glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb", "", "SixtySevenNodes"},
-    {"OBJ/spider.obj", "", "NineteenNodesWithMaterials"},
-    {"OBJ/spider.obj", "SpiderTex.jpg", "JpegTextured"},
-    // Nodes that mirror (a determinant below 0), as a handful of the samples have.
-    {"FBX/cubes_with_mirroring_and_pivot.fbx", "", "Mirrored"},
+    {"glTF2/BoxTextured-glTF/BoxTextured.gltf", "CesiumLogoFlat.png", "Textured", true},
+    {"OBJ/cube_with_vertexcolors.obj", "", "VertexColoured", false},
+    {"glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb", "", "SixtySevenNodes", true},
+    {"OBJ/spider.obj", "", "NineteenNodesWithMaterials", false},
+    {"OBJ/spider.obj", "SpiderTex.jpg", "JpegTextured", false},
+    // Nodes that mirror (a determinant below 0), as a handful of the samples have; the file says
+    // its UpAxis is Y.
+    {"FBX/cubes_with_mirroring_and_pivot.fbx", "", "Mirrored", true},
 };
 
 void PrintTo(const Sample &sample, std::ostream *out) {
@@ -258,34 +354,130 @@ TEST_P(Fm1ToolSamplePreview, DrawsWhatAssimpsSceneDraws) {
     Picture preview;
     std::string error;
     ASSERT_TRUE(readPng(png, preview, error)) << error;
-    const Picture reference =
-        drawReference(file, textured ? file.parent_path() / sample.texture : fs::path());
-    ASSERT_EQ(reference.width, preview.width);
-    ASSERT_EQ(reference.height, preview.height);
-    long drawn = 0, differing = 0;
-    const uint8_t background[3] = {89, 89, 89};
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const uint8_t *a = preview.at(x, y), *b = reference.at(x, y);
-            int far = 0, fromBackA = 0, fromBackB = 0;
-            for (int k = 0; k < 3; ++k) {
-                far = std::max(far, std::abs(a[k] - b[k]));
-                fromBackA = std::max(fromBackA, std::abs(a[k] - background[k]));
-                fromBackB = std::max(fromBackB, std::abs(b[k] - background[k]));
-            }
-            if (fromBackA > 2 || fromBackB > 2) ++drawn;
-            if (far > 24) ++differing;
-        }
-    EXPECT_GT(drawn, size * size / 20) << "the model hardly shows";
-    EXPECT_LE(differing * 200, drawn) << differing << " of " << drawn << " drawn pixels differ";
-    if (differing * 200 > drawn)
-        writePng(fs::path(png).replace_extension("").string() + "-reference.png", reference);
+    const Picture reference = drawReference(
+        file, textured ? file.parent_path() / sample.texture : fs::path(), sample.yUp);
+    EXPECT_TRUE(matchesReference(preview, reference, png));
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, Fm1ToolSamplePreview, testing::ValuesIn(samples),
                          [](const testing::TestParamInfo<Sample> &instance) {
                              return instance.param.what;
                          });
+
+// ---- models other programs made or ship ----
+
+// Gathers them into the test cache (tests/wildmodels.sh), or fails saying what is missing.
+fs::path wildModels() {
+    static fs::path dir;
+    static std::string failure;
+    if (dir.empty() && failure.empty()) {
+        const ToolRun r = runTool("bash '" + sourceDir() + "/tests/wildmodels.sh' 2>&1");
+        std::string out = r.output;
+        while (!out.empty() && out.back() == '\n') out.pop_back();
+        if (r.status == 0)
+            dir = out.substr(out.rfind('\n') + 1);
+        else
+            failure = out;
+    }
+    EXPECT_TRUE(failure.empty()) << failure;
+    return dir;
+}
+
+struct WildCase {
+    const char *what;
+    const char *file;     // in the cache
+    const char *options;  // for import
+    const char *refusal;  // what the refusal says; empty: it imports
+    bool yUp;             // for the reference: the scene as assimp hands it over is +Y up
+};
+const WildCase wildCases[] = {
+    // CGAL's sample meshes: OFF, STL, and PLY with vertex colours.
+    {"CgalOff", "cgal/elephant.off", "", "", false},
+    {"CgalStl", "cgal/pig.stl", "", "", false},
+    {"CgalPlyWithVertexColours", "cgal/colored_tetra.ply", "", "", false},
+    // openscad's logo example, rendered by openscad itself.
+    {"OpenscadStl", "openscad/logo.stl", "", "", false},
+    {"OpenscadOff", "openscad/logo.off", "", "", false},
+    {"OpenscadAmfWithoutColours", "openscad/logo.amf", "", "", false},
+    // assimp 5.2's 3MF reader leaves a node out of lib3mf's files and says so in its validation.
+    {"Openscad3mf", "openscad/logo.3mf", "",
+     "assimp's reader left the scene half made; save it again from another program, or as STL or "
+     "OBJ (assimp: \"Validation failed: A node of the scene-graph is nullptr\")",
+     false},
+    // An assimp sample written again by gltfpack.
+    {"GltfpackUnquantized", "gltf/engine-noq.glb", "", "", true},
+    {"GltfpackQuantized", "gltf/engine-quantized.glb", "", "KHR_mesh_quantization", true},
+    {"GltfpackMeshopt", "gltf/engine-meshopt.glb", "", "EXT_meshopt_compression", true},
+    // pycollada's examples: SketchUp's Z_UP scenes, which assimp stands +Y up.
+    {"ColladaZUp", "collada/cockpit/cockpit.dae", "", "", true},
+    {"ColladaOfManyNodes", "collada/porsche.dae", "",
+     "327 parts, a model holds at most 255: --merge makes one part", true},
+    {"ColladaOfManyNodesMerged", "collada/porsche.dae", " --merge", "", true},
+};
+
+void PrintTo(const WildCase &c, std::ostream *out) {
+    *out << c.file;
+}
+
+class Fm1ToolWildModels : public testing::TestWithParam<WildCase> {};
+
+TEST_P(Fm1ToolWildModels, ImportToWhatTheSourceDrawsOrAreRefusedWithTheTrueReason) {
+    const WildCase &c = GetParam();
+    const fs::path dir = wildModels();
+    ASSERT_FALSE(dir.empty());
+    const fs::path file = dir / c.file;
+    const std::string fm1 = fixturePath("wild.fm1"), png = fixturePath("wild.png");
+    fs::remove(fm1);
+    ToolRun r = runTool(fm1tool("import " + quote(file) + " " + fm1 + c.options));
+    if (*c.refusal) {
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("importModel: " + file.string()), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.refusal), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(fm1));
+        // A glTF refused for an extension does require it.
+        if (isGltf(file)) {
+            const std::string bytes = readFile(file.string());
+            const size_t required = bytes.find("\"extensionsRequired\"");
+            ASSERT_NE(required, std::string::npos);
+            EXPECT_NE(bytes.find(c.refusal, required), std::string::npos);
+        }
+        return;
+    }
+    ASSERT_EQ(r.status, 0) << r.output;
+    const ToolRun check = runTool(fm1tool("check " + fm1));
+    EXPECT_EQ(check.status, 0) << check.output;
+    r = runTool(fm1tool("preview " + fm1 + " " + png));
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(openGLWindow());
+    Picture preview;
+    std::string error;
+    ASSERT_TRUE(readPng(png, preview, error)) << error;
+    EXPECT_TRUE(matchesReference(preview, drawReference(file, fs::path(), c.yUp), png));
+    fs::remove(fm1);
+    fs::remove(png);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, Fm1ToolWildModels, testing::ValuesIn(wildCases),
+                         [](const testing::TestParamInfo<WildCase> &instance) {
+                             return instance.param.what;
+                         });
+
+// The cockpit's first texture is a BMP, its next a JPEG: the BMP is read now.
+TEST(Fm1ToolWildModelsTextured, AColladaSceneTakesItsFirstTextureABmp) {
+    const fs::path dir = wildModels();
+    ASSERT_FALSE(dir.empty());
+    const std::string fm1 = fixturePath("cockpit.fm1"), tga = fixturePath("cockpit.tga");
+    const ToolRun r = runTool(fm1tool("import " + quote(dir / "collada/cockpit/cockpit.dae") + " " +
+                                      fm1 + " --textured"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("texture speedometr.bmp written to " + tga), std::string::npos)
+        << r.output;
+    const std::string header = readFile(tga).substr(0, 18);
+    ASSERT_EQ(header.size(), 18u);
+    EXPECT_EQ(uint8_t(header[12]) | uint8_t(header[13]) << 8, 480);
+    fs::remove(fm1);
+    fs::remove(tga);
+}
 
 // ---- import, export and import again ----
 

@@ -20,6 +20,7 @@
 
 #include "objectdrawer.h"
 #include "objectloader.h"
+#include "picture.h"
 #include "testsupport.h"
 #include "toolrun.h"
 
@@ -902,10 +903,15 @@ const Refusal refusals[] = {
     {"CheckOfAnotherKind", "notes.txt", "1\n", "check notes.txt", 2, "not a .fm1 or .crd file", ""},
     {"UnknownScene", "a.txt", "", "scene voyage", 2, "no walk area in scene \"voyage\"", ""},
     {"UnknownOption", "a.txt", "", "check a.fm1 --smooth", 2, "usage: fm1tool", ""},
+    // assimp's AC3D reader says only "An unknown error occurred during converting".
+    {"ImportOfAnAc3dWithNoObjects", "empty.ac",
+     "AC3Db\nOBJECT world\nkids 1\nOBJECT light\nkids 0\n", "import empty.ac out.fm1", 1,
+     "empty.ac: the file holds no object with surfaces", "out.fm1"},
 };
 
-// A texture that starts as a JPEG but breaks off: libjpeg's own words say what is wrong.
-TEST(Fm1ToolTexture, ADamagedJpegIsRefusedWithLibjpegsReasonAndNoModelIsLeft) {
+// A texture that starts as a JPEG but breaks off: stb_image's own words say what is wrong, and
+// nothing of the model is said or left behind.
+TEST(Fm1ToolTexture, ADamagedJpegIsRefusedWithTheReadersReasonAndNoModelIsLeft) {
     ScratchDir dir;
     dir.write("cube.obj",
               "mtllib cube.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
@@ -914,10 +920,14 @@ TEST(Fm1ToolTexture, ADamagedJpegIsRefusedWithLibjpegsReasonAndNoModelIsLeft) {
     dir.write("skin.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JFIF", 10));
     const ToolRun run = fm1tool("import cube.obj cube.fm1 --textured", dir.path(""));
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("importModel: cube.obj: texture skin.jpg: skin.jpg: not a JPEG "
-                              "libjpeg reads: "),
+    EXPECT_NE(run.output.find("importModel: cube.obj: no texture it names can be read"),
               std::string::npos)
         << run.output;
+    EXPECT_NE(run.output.find("skin.jpg: stb_image cannot read it"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("neither a PNG"), std::string::npos) << run.output;
+    // The summary of a model that is not written would mislead.
+    EXPECT_EQ(run.output.find("1 parts, 1 triangles"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(dir.path("cube.fm1")));
     EXPECT_FALSE(fs::exists(dir.path("cube.tga")));
 }
@@ -938,6 +948,378 @@ TEST_P(Fm1ToolRefuses, SaysWhyAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fm1ToolRefuses, testing::ValuesIn(refusals),
                          [](const testing::TestParamInfo<Refusal> &instance) {
+                             return std::string(instance.param.name);
+                         });
+
+// --- files as other programs write them --------------------------------------------------------
+
+// One triangle as glTF, with its buffer in a .bin beside it or in a .glb's second chunk, and the
+// extensions it requires.
+std::string oneTriangleGltfJson(const std::string &required, const std::string &uri) {
+    return "{\"asset\":{\"version\":\"2.0\"}," + required +
+           "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"mesh\":0}],"
+           "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0}}]}],"
+           "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\","
+           "\"min\":[0,0,0],\"max\":[1,1,0]}],"
+           "\"bufferViews\":[{\"buffer\":0,\"byteLength\":36}],"
+           "\"buffers\":[{\"byteLength\":36" +
+           (uri.empty() ? "" : ",\"uri\":\"" + uri + "\"") + "}]}";
+}
+
+std::string oneTriangleBuffer() {
+    const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    return std::string(reinterpret_cast<const char *>(corners), sizeof corners);
+}
+
+std::string le32(uint32_t v) {
+    return std::string{char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff), char(v >> 24)};
+}
+
+std::string glb(std::string json, const std::string &bin) {
+    while (json.size() % 4) json += ' ';
+    const std::string body = le32(uint32_t(json.size())) + "JSON" + json +
+                             le32(uint32_t(bin.size())) + std::string("BIN\0", 4) + bin;
+    return "glTF" + le32(2) + le32(uint32_t(12 + body.size())) + body;
+}
+
+struct GltfExtensionCase {
+    const char *name;
+    bool binary;
+    const char *required;
+    int status;
+    const char *says;
+};
+
+// gltfpack writes KHR_mesh_quantization by default and EXT_meshopt_compression with -c; assimp's
+// reader applies neither, and its model is then not the file's.
+const GltfExtensionCase gltfExtensionCases[] = {
+    {"Quantized", false, "KHR_mesh_quantization", 1, "KHR_mesh_quantization (its positions"},
+    {"MeshoptCompressedGlb", true, "EXT_meshopt_compression", 1,
+     "EXT_meshopt_compression (its buffers"},
+    {"DracoAmongOthers", false, "KHR_materials_unlit\",\"KHR_draco_mesh_compression", 1,
+     "KHR_draco_mesh_compression"},
+    {"UnknownToAssimp", true, "EXT_something_new", 1, "EXT_something_new (unknown"},
+    // A look the base colour stands in for, as for every glTF: imported.
+    {"MaterialOnly", false, "KHR_materials_unlit", 0, "1 parts, 1 triangles"},
+};
+
+class Fm1ToolGltfExtensions : public testing::TestWithParam<GltfExtensionCase> {};
+
+TEST_P(Fm1ToolGltfExtensions, ARequiredExtensionTheReaderDoesNotApplyIsRefusedByName) {
+    const GltfExtensionCase &c = GetParam();
+    ScratchDir dir;
+    const std::string required = std::string("\"extensionsRequired\":[\"") + c.required +
+                                 "\"],\"extensionsUsed\":[\"" + c.required + "\"],";
+    const std::string file = c.binary ? "tri.glb" : "tri.gltf";
+    if (c.binary) {
+        dir.write(file, glb(oneTriangleGltfJson(required, ""), oneTriangleBuffer()));
+    } else {
+        dir.write(file, oneTriangleGltfJson(required, "tri.bin"));
+        dir.write("tri.bin", oneTriangleBuffer());
+    }
+    const ToolRun run = fm1tool("import " + file + " tri.fm1", dir.path(""));
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_EQ(fs::exists(dir.path("tri.fm1")), c.status == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fm1ToolGltfExtensions, testing::ValuesIn(gltfExtensionCases),
+                         [](const testing::TestParamInfo<GltfExtensionCase> &instance) {
+                             return std::string(instance.param.name);
+                         });
+
+// A model whose every corner fell on one point or line is not what any file holds.
+TEST(Fm1ToolImport, AResultWithoutAnyAreaIsRefused) {
+    ScratchDir dir;
+    dir.write("flat.obj", "v 0 0 0\nv 1 1 1\nv 2 2 2\nv 0 0 0\nf 1 2 3\nf 1 4 2\n");
+    const ToolRun run = fm1tool("import flat.obj flat.fm1", dir.path(""));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("importModel: flat.obj: none of its triangles has any area"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(dir.path("flat.fm1")));
+}
+
+// One triangle in each format that carries no material, or none in this file: every one gets
+// the same light grey, without a highlight, whatever colour assimp's reader makes up.
+struct PlainFormatCase {
+    const char *name, *file, *text;
+};
+
+const std::string amfTriangle =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<amf unit=\"millimeter\">\n<object id=\"0\">"
+    "<mesh><vertices>"
+    "<vertex><coordinates><x>0</x><y>0</y><z>0</z></coordinates></vertex>"
+    "<vertex><coordinates><x>1</x><y>0</y><z>0</z></coordinates></vertex>"
+    "<vertex><coordinates><x>0</x><y>1</y><z>0</z></coordinates></vertex>"
+    "</vertices><volume><triangle><v1>0</v1><v2>1</v2><v3>2</v3></triangle></volume>"
+    "</mesh></object>\n</amf>\n";
+
+// A Collada triangle whose third corner is given; the asset element says up, or nothing.
+std::string colladaTriangle(const std::string &up, const char *third) {
+    return std::string(
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" "
+               "version=\"1.4.1\">\n<asset>") +
+           up +
+           "</asset>\n<library_geometries><geometry id=\"tri\" name=\"tri\"><mesh>"
+           "<source id=\"p\"><float_array id=\"pa\" count=\"9\">0 0 0 1 0 0 " +
+           third +
+           "</float_array><technique_common><accessor source=\"#pa\" count=\"3\" stride=\"3\">"
+           "<param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/>"
+           "<param name=\"Z\" type=\"float\"/></accessor></technique_common></source>"
+           "<vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>"
+           "<triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/>"
+           "<p>0 1 2</p></triangles></mesh></geometry></library_geometries>\n"
+           "<library_visual_scenes><visual_scene id=\"s\"><node id=\"n\" name=\"n\">"
+           "<instance_geometry url=\"#tri\"/></node></visual_scene></library_visual_scenes>\n"
+           "<scene><instance_visual_scene url=\"#s\"/></scene>\n</COLLADA>\n";
+}
+
+const PlainFormatCase plainFormatCases[] = {
+    {"Stl", "tri.stl",
+     "solid tri\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+     "endloop\nendfacet\nendsolid tri\n"},
+    {"Off", "tri.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"},
+    {"Ply", "tri.ply",
+     "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+     "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
+     "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"},
+    // openscad writes AMF without colours; assimp's reader gives every vertex a black, clear one.
+    {"AmfWithoutColours", "tri.amf", amfTriangle.c_str()},
+    {"AcWithoutMaterial", "tri.ac",
+     "AC3Db\nOBJECT world\nkids 1\nOBJECT poly\nnumvert 3\n0 0 0\n1 0 0\n0 1 0\nnumsurf 1\n"
+     "SURF 0x10\nmat 0\nrefs 3\n0 0 0\n1 0 0\n2 0 0\nkids 0\n"},
+    {"ColladaWithoutMaterial", "tri.dae", nullptr},
+};
+
+class Fm1ToolPlainFormats : public testing::TestWithParam<PlainFormatCase> {};
+
+TEST_P(Fm1ToolPlainFormats, GetTheOneLightGreyAndNoVertexColours) {
+    const PlainFormatCase &c = GetParam();
+    ScratchDir dir;
+    dir.write(c.file, c.text ? c.text : colladaTriangle("", "0 1 0"));
+    const ToolRun run = fm1tool(std::string("import ") + c.file + " tri.fm1", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("coloured from their vertex colours"), std::string::npos)
+        << run.output;
+    Model model = load(dir.path("tri.fm1"), false);
+    ASSERT_EQ(model.partCount, 1);
+    ASSERT_EQ(model.parts[0].triangleCount, 1);
+    ASSERT_EQ(model.parts[0].triangles[0].material, 0);
+    EXPECT_TRUE(same(model.parts[0].materials[0].ambientDiffuse, V4{0.8f, 0.8f, 0.8f, 1.0f}));
+    EXPECT_TRUE(same(model.parts[0].materials[0].specular, V4{0, 0, 0, 1}));
+    freeObject(model);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Fm1ToolPlainFormats, testing::ValuesIn(plainFormatCases),
+                         [](const testing::TestParamInfo<PlainFormatCase> &instance) {
+                             return std::string(instance.param.name);
+                         });
+
+// Which way is up: what the file says, else the format's rule, else an option. Each source
+// triangle has its third corner 2 units up its own up axis; the game's up is +Z.
+struct UpAxisCase {
+    const char *name, *file;
+    std::string text;
+    const char *options;
+    V3 third;  // where the third corner lands
+};
+
+const std::string acTriangle =
+    "AC3Db\nMATERIAL \"red\" rgb 1 0 0  amb 0.2 0.2 0.2  emis 0 0 0  spec 0 0 0  shi 10  trans 0\n"
+    "OBJECT world\nkids 1\nOBJECT poly\nnumvert 3\n0 0 0\n1 0 0\n0 2 0\nnumsurf 1\nSURF 0x10\n"
+    "mat 0\nrefs 3\n0 0 0\n1 0 0\n2 0 0\nkids 0\n";
+
+const UpAxisCase upAxisCases[] = {
+    {"ColladaSaysZ", "tri.dae", colladaTriangle("<up_axis>Z_UP</up_axis>", "0 0 2"), "", {0, 0, 2}},
+    {"ColladaSaysY", "tri.dae", colladaTriangle("<up_axis>Y_UP</up_axis>", "0 2 0"), "", {0, 0, 2}},
+    {"ColladaSaysNothing", "tri.dae", colladaTriangle("", "0 2 0"), "", {0, 0, 2}},
+    {"ColladaOverridden",
+     "tri.dae",
+     colladaTriangle("<up_axis>Z_UP</up_axis>", "0 0 2"),
+     " --y-up",
+     {0, -2, 0}},
+    {"Ac3dIsYUp", "tri.ac", acTriangle, "", {0, 0, 2}},
+    {"Ac3dOverridden", "tri.ac", acTriangle, " --z-up", {0, 2, 0}},
+    {"StlIsZUp",
+     "tri.stl",
+     "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 0 2\n"
+     "endloop\nendfacet\nendsolid t\n",
+     "",
+     {0, 0, 2}},
+};
+
+class Fm1ToolUpAxis : public testing::TestWithParam<UpAxisCase> {};
+
+TEST_P(Fm1ToolUpAxis, FollowsTheFileThenTheFormatThenTheOption) {
+    const UpAxisCase &c = GetParam();
+    ScratchDir dir;
+    dir.write(c.file, c.text);
+    const ToolRun run =
+        fm1tool(std::string("import ") + c.file + " tri.fm1" + c.options, dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    Model model = load(dir.path("tri.fm1"), false);
+    ASSERT_EQ(model.partCount, 1);
+    ASSERT_EQ(model.parts[0].triangleCount, 1);
+    EXPECT_TRUE(same(model.parts[0].triangles[0].corners[2].vertex, c.third)) << run.output;
+    freeObject(model);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Fm1ToolUpAxis, testing::ValuesIn(upAxisCases),
+                         [](const testing::TestParamInfo<UpAxisCase> &instance) {
+                             return std::string(instance.param.name);
+                         });
+
+TEST(Fm1ToolUpAxis, HelpSaysEachFormatsDefault) {
+    const ToolRun run = fm1tool("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char *says : {"glTF (.gltf .glb):", "Collada (.dae .zae):", "<up_axis>",
+                             "AC3D (.ac .acc .ac3d):", "STL (.stl):", "OBJ (.obj):"})
+        EXPECT_NE(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
+}
+
+// A texture file of each kind stb_image reads; BMP and TGA are written here by hand.
+std::string bmp2x2() {
+    // Rows bottom first, blue green red, each padded to 4 bytes.
+    const std::string rows = std::string("\x00\x00\xff\x00\xff\x00\x00\x00", 8) +
+                             std::string("\xff\x00\x00\xff\xff\xff\x00\x00", 8);
+    std::string header = "BM" + le32(uint32_t(54 + rows.size())) + le32(0) + le32(54);
+    header += le32(40) + le32(2) + le32(2) + std::string("\x01\x00\x18\x00", 4) + le32(0) +
+              le32(uint32_t(rows.size())) + le32(2835) + le32(2835) + le32(0) + le32(0);
+    return header + rows;
+}
+
+std::string texturedObj(const std::vector<std::string> &textures) {
+    std::string obj = "mtllib t.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n";
+    for (size_t k = 0; k < textures.size(); ++k)
+        obj += "o o" + std::to_string(k) + "\nusemtl m" + std::to_string(k) + "\nf 1/1 2/2 3/3\n";
+    return obj;
+}
+
+std::string texturedMtl(const std::vector<std::string> &textures) {
+    std::string mtl;
+    for (size_t k = 0; k < textures.size(); ++k)
+        mtl += "newmtl m" + std::to_string(k) + "\nKd 1 1 1\nmap_Kd " + textures[k] + "\n";
+    return mtl;
+}
+
+// The texture the game gets: its pixels as the game's TGA loader hands them over.
+std::string tgaPixels(const fs::path &path) {
+    const std::string tga = readFile(path.string());
+    return tga.size() > 18 ? tga.substr(18) : "";
+}
+
+TEST(Fm1ToolTexture, ABmpIsRead) {
+    ScratchDir dir;
+    dir.write("t.obj", texturedObj({"skin.bmp"}));
+    dir.write("t.mtl", texturedMtl({"skin.bmp"}));
+    dir.write("skin.bmp", bmp2x2());
+    const ToolRun run = fm1tool("import t.obj t.fm1 --textured", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    // 32 bits, since a 2-pixel 24-bit row does not fill whole words; bottom row first.
+    EXPECT_EQ(tgaPixels(dir.path("t.tga")),
+              std::string("\x00\x00\xff\xff\x00\xff\x00\xff\xff\x00\x00\xff\xff\xff\xff\xff", 16));
+}
+
+// The first texture that can be read is the model's; those that cannot are named with why.
+TEST(Fm1ToolTexture, AnUnreadableFirstTextureIsPassedOverForTheNextThatReads) {
+    ScratchDir dir;
+    const std::vector<std::string> textures = {"skin.rgb", "paint.tga"};
+    dir.write("t.obj", texturedObj(textures));
+    dir.write("t.mtl", texturedMtl(textures));
+    dir.write("skin.rgb", std::string("\x01\xda\x00\x01\x00\x03\x00\x02\x00\x02\x00\x03", 12));
+    dir.write("paint.tga", tgaHeader(1, 1, 32) + std::string("\x10\x20\x30\xff", 4));
+    const ToolRun run = fm1tool("import t.obj t.fm1 --textured", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("texture paint.tga written to t.tga"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("1 textures cannot be read and were passed over: skin.rgb: "
+                              "stb_image cannot read it"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(tgaPixels(dir.path("t.tga")), std::string("\x10\x20\x30\xff", 4));
+}
+
+// One line per kind of warning, however many meshes it is found in.
+TEST(Fm1ToolImport, AWarningMetInManyMeshesIsSaidOnceWithTheCountAndTheFirstPlaces) {
+    ScratchDir dir;
+    std::string obj = "mtllib t.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 2.5 0\nvt 0 1\n";
+    for (int k = 0; k < 5; ++k)
+        obj += "o piece" + std::to_string(k) + "\nusemtl m0\nf 1/1 2/2 3/3\n";
+    dir.write("t.obj", obj);
+    dir.write("t.mtl", texturedMtl({"paint.tga"}));
+    dir.write("paint.tga", tgaHeader(1, 1, 32) + std::string("\x10\x20\x30\xff", 4));
+    const ToolRun run = fm1tool("import t.obj t.fm1 --textured --merge", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    size_t lines = 0;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("span more than one tile") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(line.find("5 triangles in 5 meshes"), std::string::npos) << line;
+            EXPECT_NE(line.find("node \"piece0\", mesh \"piece0\": 1; node \"piece1\""),
+                      std::string::npos)
+                << line;
+            EXPECT_NE(line.find("and 2 more"), std::string::npos) << line;
+        }
+    EXPECT_EQ(lines, 1u) << run.output;
+}
+
+// --- the preview ---------------------------------------------------------------------------------
+
+// A white square seen straight from the front, turned away from the game's light (which stands
+// behind, to the left and above): the game leaves it in the ambient light, the clear colour.
+const std::string whiteSquareMtl = "newmtl white\nKd 1 1 1\nKs 0 0 0\n";
+const std::string frontSquare =
+    "mtllib w.mtl\nusemtl white\nv -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nf 1 2 3 4\n";
+const std::string backSquare =
+    "mtllib w.mtl\nusemtl white\nv -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nf 4 3 2 1\n";
+
+// How far the middle of the picture is from the nearest colour on its edges, the background.
+int middleFromBackground(const Picture &picture) {
+    const uint8_t *middle = picture.at(picture.width / 2, picture.height / 2);
+    int nearest = 255;
+    for (int x = 0; x < picture.width; ++x)
+        for (int y : {0, picture.height - 1}) {
+            const uint8_t *edge = picture.at(x, y);
+            int far = 0;
+            for (int k = 0; k < 3; ++k) far = std::max(far, std::abs(middle[k] - edge[k]));
+            nearest = std::min(nearest, far);
+        }
+    return nearest;
+}
+
+struct PreviewCase {
+    const char *name;
+    const std::string *obj;
+    const char *says;
+};
+const PreviewCase previewCases[] = {
+    {"UnlitWhiteFace", &frontSquare, "preview.png: 512x512"},
+    {"FaceSeenFromBehind", &backSquare, "2 triangles show from behind"},
+};
+
+class Fm1ToolPreview : public testing::TestWithParam<PreviewCase> {};
+
+TEST_P(Fm1ToolPreview, EveryFaceStandsOutFromTheBackground) {
+    const PreviewCase &c = GetParam();
+    ScratchDir dir;
+    dir.write("w.obj", *c.obj);
+    dir.write("w.mtl", whiteSquareMtl);
+    ToolRun run = fm1tool("import w.obj w.fm1", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    run = fm1tool("preview w.fm1 preview.png", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    Picture picture;
+    std::string error;
+    ASSERT_TRUE(readPng(dir.path("preview.png").string(), picture, error)) << error;
+    EXPECT_GT(middleFromBackground(picture), 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fm1ToolPreview, testing::ValuesIn(previewCases),
+                         [](const testing::TestParamInfo<PreviewCase> &instance) {
                              return std::string(instance.param.name);
                          });
 

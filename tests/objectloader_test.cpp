@@ -309,6 +309,22 @@ const std::vector<DamagedFile> &damagedFiles() {
     return files;
 }
 
+// A textured model in an untextured slot: the line in the normal's place is corner 1's texture
+// coordinate, and the report says so, as fm1tool check does, with the line it found.
+TEST(DamagedModelReport, ATexturedFileReadAsUntexturedSaysWhatItProbablyIs) {
+    const std::string path = writeFixture(
+        "textured.fm1", "1\n1\n0 0 1\n0 0 0\n0.25 0.5\n0 0 1\n1 0 0\n1 0\n0 0 1\n0 1 0\n0 1\n");
+    Loaded loaded = load(path, 0);
+    EXPECT_EQ(loaded.err, "loadObject: " + path +
+                              " line 5: cannot read a normal from \"0.25 0.5\" (a texture "
+                              "coordinate? the model is textured and is read as untextured: "
+                              "import it without --textured)\n");
+    ASSERT_EQ(loaded.model.partCount, 1);
+    EXPECT_EQ(loaded.model.parts[0].triangleCount, 0);
+    freeObject(loaded.model);
+    std::remove(path.c_str());
+}
+
 class DamagedModel : public testing::TestWithParam<size_t> {};
 
 // Whatever a file holds, the model that comes back draws and frees without a

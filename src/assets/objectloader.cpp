@@ -120,8 +120,17 @@ bool readFloats(Reader &reader, const char *what, int wanted, float *values) {
 // readNormal is set (the first corner's is already in hand).
 bool readCorner(Reader &reader, bool textured, bool readNormal, ModelCorner &corner) {
     if (readNormal && !readLine(reader)) return false;
-    if (scanFloats(reader.line, 3, corner.normal.data()) != 3) {
-        reportDamage(reader, "cannot read a normal");
+    const int numbers = scanFloats(reader.line, 3, corner.normal.data());
+    if (numbers != 3) {
+        // Two numbers where a normal should be: most likely a texture coordinate, the model
+        // being textured and its slot not.
+        char why[224];
+        snprintf(why, sizeof why, "cannot read a normal from \"%.40s\"%s", reader.line,
+                 numbers == 2 && !textured
+                     ? " (a texture coordinate? the model is textured and is read as "
+                       "untextured: import it without --textured)"
+                     : "");
+        reportDamage(reader, why);
         return false;
     }
     if (!readFloats(reader, "vertex", 3, corner.vertex.data())) return false;

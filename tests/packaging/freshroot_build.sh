@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# freshroot_build.sh -- the README's Install block, as written, on a fresh Debian 12 (minbase) that
+# freshroot_build.sh -- the Install block of docs/INSTALL.md, as written, on a fresh Debian 12 (minbase) that
 # gets only the play set: configure, build, install, the installed game started, then the .deb
-# made by the README's packaging line, checked by lintian and left in OUT-DIR for freshroot_deb.sh
+# made by its packaging line, checked by lintian and left in OUT-DIR for freshroot_deb.sh
 # Usage: freshroot_build.sh OUT-DIR   (working directory: the checkout; needs root and the archive)
 set -uo pipefail
 
@@ -23,16 +23,16 @@ trap 'release_root; script_cleanup' EXIT
 mkdir -p "$out"
 rm -f "$out"/*.deb
 
-# The README's code blocks under "## Install": the first builds and installs, the second packages.
+# The code blocks of docs/INSTALL.md under "## Install": the first builds and installs, the second packages.
 readme_block() {
   awk -v want="$1" '/^## / { inside = ($0 == "## Install") } inside && /^```/ { n++; next }
-    inside && n == 2 * want - 1 { print }' "$checkout/README.md"
+    inside && n == 2 * want - 1 { print }' "$checkout/docs/INSTALL.md"
 }
 install_block=$(readme_block 1)
 package_block=$(readme_block 2)
-grep -q 'install-deps.sh play' <<<"$install_block" || fail "the README's Install block does not start from the play set"
+grep -q 'install-deps.sh play' <<<"$install_block" || fail "the Install block of docs/INSTALL.md does not start from the play set"
 cpack_line=$(grep 'cpack' <<<"$package_block")
-[ -n "$cpack_line" ] || fail "the README's packaging block has no cpack line"
+[ -n "$cpack_line" ] || fail "the packaging block of docs/INSTALL.md has no cpack line"
 
 echo "freshroot_build: making a fresh root"
 pristine_root || fail "no fresh root in $root_cache"
@@ -59,7 +59,7 @@ run_block() {
 }
 start=$(date +%s)
 run_block install "$install_block"
-pass "the README's Install block in a fresh root with the play set ($(($(date +%s) - start)) s)"
+pass "the Install block of docs/INSTALL.md in a fresh root with the play set ($(($(date +%s) - start)) s)"
 grep -q 'Not building the tools' "$work/install.log" ||
   fail "the configure step did not say which packages the tools would need"
 

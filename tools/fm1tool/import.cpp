@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// import.cpp -- turns an OBJ or glTF scene, read by assimp, into a .fm1 model with its texture
+// import.cpp -- turns a scene read by assimp (OBJ, glTF, Collada and the rest) into a .fm1 model
+// with its texture
+#include <assimp/config.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -12,6 +14,7 @@
 #include <map>
 
 #include "fm1tool.h"
+#include "sourceformat.h"
 #include "texture.h"
 
 namespace {
@@ -41,9 +44,23 @@ struct ImportNotes {
     size_t splitParts = 0;         // parts cut in two at the material-line limit
     size_t colouredTriangles = 0;  // coloured from their corners' vertex colours
     size_t movedIntoTile = 0;      // triangles whose coordinates were moved into [0, 1]
-    std::map<std::string, size_t> spanningTiles;  // per mesh: triangles across tiles
-    std::vector<std::string> defaultColoured;     // meshes that had no material
+    std::vector<std::pair<std::string, size_t>> spanningTiles;  // per mesh: triangles across tiles
+    std::vector<std::string> defaultColoured;                   // meshes that had no material
+    std::vector<std::string> blankColours;  // meshes whose vertex colours are all zero
 };
+
+// A kind of finding met in many places is said once: how many, and the first few places.
+std::string firstPlaces(const std::vector<std::string> &places) {
+    constexpr size_t shown = 3;
+    std::string out;
+    for (size_t k = 0; k < places.size() && k < shown; ++k) out += (k ? "; " : "") + places[k];
+    if (places.size() > shown) out += "; and " + std::to_string(places.size() - shown) + " more";
+    return out;
+}
+
+std::string meshes(size_t count) {
+    return std::to_string(count) + (count == 1 ? " mesh" : " meshes");
+}
 
 ModelMaterial materialOf(const aiMaterial *source) {
     ModelMaterial m = defaultMaterial;
@@ -61,8 +78,25 @@ ModelMaterial materialOf(const aiMaterial *source) {
     return m;
 }
 
-bool isSourceDefault(const aiMaterial *source) {
-    return source->GetName() == aiString(AI_DEFAULT_MATERIAL_NAME);
+// A material assimp made because the source has none: named as assimp names its default, or
+// without a name where only the reader could have made it, or any material of a format that
+// names none. Each reader gives its own colour (0.6 grey, white with a full highlight); the
+// model gets one light grey whatever the format.
+bool isSourceDefault(const aiMaterial *source, const SourceFormat &format) {
+    const aiString name = source->GetName();
+    return !format.namesMaterials || name == aiString(AI_DEFAULT_MATERIAL_NAME) ||
+           (name.length == 0 && std::string(format.name) != "glTF");
+}
+
+// Vertex colours carry something unless every one is black and clear: readers of formats
+// whose vertices may have colours (AMF, PLY) fill them with zeros where the file has none.
+bool carriesColours(const aiMesh *mesh) {
+    if (!mesh->HasVertexColors(0)) return false;
+    for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+        const aiColor4D &c = mesh->mColors[0][v];
+        if (c.r != 0.0f || c.g != 0.0f || c.b != 0.0f || c.a != 0.0f) return true;
+    }
+    return false;
 }
 
 bool sameMaterial(const ModelMaterial &a, const ModelMaterial &b) {
@@ -119,6 +153,7 @@ std::string quotedName(const aiString &name) {
 struct SceneReader {
     const aiScene *scene;
     const std::string &in;
+    const SourceFormat &format;
     bool textured;
     ImportNotes &notes;
     std::vector<Piece> pieces;
@@ -131,8 +166,9 @@ struct SceneReader {
         piece.triangles.reserve(mesh->mNumFaces);
         const aiMaterial *material = scene->mMaterials[mesh->mMaterialIndex];
         const ModelMaterial base = materialOf(material);
-        const bool sourceDefault = isSourceDefault(material);
-        const bool coloured = mesh->HasVertexColors(0);
+        const bool sourceDefault = isSourceDefault(material, format);
+        const bool coloured = carriesColours(mesh);
+        if (mesh->HasVertexColors(0) && !coloured) notes.blankColours.push_back(where);
         // Normals turn with the inverse transpose; a mirroring placement turns the winding over.
         aiMatrix3x3 normalTurn(place);
         const bool mirrored = normalTurn.Determinant() < 0;
@@ -190,7 +226,11 @@ struct SceneReader {
             }
             if (textured) {
                 bool moved = false;
-                if (!moveIntoTile(triangle, moved)) ++notes.spanningTiles[where];
+                if (!moveIntoTile(triangle, moved)) {
+                    if (notes.spanningTiles.empty() || notes.spanningTiles.back().first != where)
+                        notes.spanningTiles.emplace_back(where, 0);
+                    ++notes.spanningTiles.back().second;
+                }
                 if (moved) ++notes.movedIntoTile;
             }
             if (coloured) {
@@ -270,16 +310,11 @@ void buildParts(const std::vector<Piece> &pieces, const std::vector<ModelMateria
     }
 }
 
-bool isGltf(const std::string &path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    for (char &c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".gltf" || extension == ".glb";
-}
-
-// The diffuse texture of the first material in use that has one becomes the model's .tga;
-// the game binds one texture per model, so the others are named and left.
+// The diffuse texture of the first material in use that has one, of those that can be read,
+// becomes the model's .tga; the game binds one texture per model, so the others are named and
+// left. False, with every reason said, when none can be read. What to print goes to said.
 bool importTexture(const aiScene *scene, const std::string &in, const std::string &out,
-                   const std::vector<Piece> &pieces) {
+                   const std::vector<Piece> &pieces, std::string &said) {
     std::vector<std::string> used;
     for (const Piece &piece : pieces) {
         const aiMaterial *material = scene->mMaterials[piece.material];
@@ -291,26 +326,39 @@ bool importTexture(const aiScene *scene, const std::string &in, const std::strin
             used.push_back(path.C_Str());
     }
     if (used.empty()) {
-        printf("  no material in use names a texture: no .tga written\n");
+        said += "  no material in use names a texture: no .tga written\n";
         return true;
     }
     std::filesystem::path tga(out);
     tga.replace_extension(".tga");
-    std::string why;
-    if (!writeTextureTga(scene, in, used[0], tga.string(), why)) {
-        fprintf(stderr, "importModel: %s: texture %s: %s\n", in.c_str(), used[0].c_str(),
-                why.c_str());
+    std::vector<std::string> unreadable;
+    size_t taken = used.size();
+    for (size_t k = 0; k < used.size() && taken == used.size(); ++k) {
+        std::string why;
+        if (writeTextureTga(scene, in, used[k], tga.string(), why))
+            taken = k;
+        else
+            unreadable.push_back(used[k] + ": " + why);
+    }
+    if (taken == used.size()) {
+        std::string all;
+        for (const std::string &reason : unreadable) all += "\n  " + reason;
+        fprintf(stderr,
+                "importModel: %s: no texture it names can be read (turn one into a PNG, or import "
+                "without --textured):%s\n",
+                in.c_str(), all.c_str());
         return false;
     }
-    printf("  texture %s written to %s\n", used[0].c_str(), tga.c_str());
-    if (used.size() > 1) {
-        printf(
-            "  WARNING: the parts use %zu textures; the game binds one per model, so only %s "
-            "shows. Left out:",
-            used.size(), used[0].c_str());
-        for (size_t k = 1; k < used.size(); ++k) printf(" %s", used[k].c_str());
-        printf("\n");
-    }
+    said += "  texture " + used[taken] + " written to " + tga.string() + "\n";
+    if (!unreadable.empty())
+        said += "  WARNING: " + std::to_string(unreadable.size()) +
+                " textures cannot be read and were passed over: " + firstPlaces(unreadable) + "\n";
+    std::vector<std::string> others;
+    for (size_t k = taken + 1; k < used.size(); ++k) others.push_back(used[k]);
+    if (!others.empty())
+        said += "  WARNING: the parts use " + std::to_string(others.size() + 1) +
+                " textures that can be read; the game binds one per model, so only " + used[taken] +
+                " shows. Left out: " + firstPlaces(others) + "\n";
     return true;
 }
 
@@ -338,50 +386,125 @@ void printNotes(const std::string &out, const ToolModel &model, const ImportNote
     if (notes.colouredTriangles)
         printf("  %zu triangles coloured from their vertex colours, averaged per triangle\n",
                notes.colouredTriangles);
-    for (const std::string &where : notes.defaultColoured)
-        printf("  %s has no material: it gets light grey\n", where.c_str());
+    if (!notes.blankColours.empty())
+        printf("  vertex colours all zero, taken as none, in %s: %s\n",
+               meshes(notes.blankColours.size()).c_str(), firstPlaces(notes.blankColours).c_str());
+    if (!notes.defaultColoured.empty())
+        printf("  no material, so light grey, in %s: %s\n",
+               meshes(notes.defaultColoured.size()).c_str(),
+               firstPlaces(notes.defaultColoured).c_str());
     if (notes.movedIntoTile)
         printf("  %zu triangles had their texture coordinates moved into [0, 1] by whole tiles\n",
                notes.movedIntoTile);
-    for (const auto &[where, count] : notes.spanningTiles)
+    if (!notes.spanningTiles.empty()) {
+        size_t count = 0;
+        std::vector<std::string> places;
+        for (const auto &[where, n] : notes.spanningTiles) {
+            count += n;
+            places.push_back(where + ": " + std::to_string(n));
+        }
         printf(
-            "  WARNING: %s: %zu triangles span more than one tile of the texture; the game "
-            "clamps the texture at its edges, so they draw stretched\n",
-            where.c_str(), count);
+            "  WARNING: %zu triangles in %s span more than one tile of the texture; the game "
+            "clamps the texture at its edges, so they draw stretched: %s\n",
+            count, meshes(places.size()).c_str(), firstPlaces(places).c_str());
+    }
+}
+
+// Why assimp gave no scene, as its reader says it: the first error stands unless the file
+// plainly holds points or lines only.
+void sayWhyNoScene(Assimp::Importer &importer, const std::string &in) {
+    const std::string error = importer.GetErrorString();
+    const aiScene *plain = importer.ReadFile(in, aiProcess_Triangulate);
+    size_t faces = 0, triangles = 0;
+    for (unsigned m = 0; plain && m < plain->mNumMeshes; ++m)
+        for (unsigned f = 0; f < plain->mMeshes[m]->mNumFaces; ++f) {
+            ++faces;
+            triangles += plain->mMeshes[m]->mFaces[f].mNumIndices == 3;
+        }
+    if (faces > 0 && triangles == 0)
+        fprintf(stderr, "importModel: %s holds no triangles, only points and lines\n", in.c_str());
+    else
+        fprintf(stderr, "importModel: %s: %s\n", in.c_str(), explainReaderError(error).c_str());
+}
+
+// Whether the source is +Y up, and why, for the summary.
+bool sourceYUp(const aiScene *scene, const SourceFormat &format, UpAxis option, std::string &why) {
+    if (option != UpAxis::byFormat) {
+        why = option == UpAxis::y ? "--y-up" : "--z-up";
+        return option == UpAxis::y;
+    }
+    if (format.up == FormatUp::metadata) {
+        int axis = 1;
+        if (scene->mMetaData) scene->mMetaData->Get("UpAxis", axis);
+        why = std::string("the ") + format.name + " file says " + (axis == 2 ? "+Z" : "+Y");
+        return axis != 2;
+    }
+    why = format.up == FormatUp::fileSays ? std::string("as the ") + format.name +
+                                                " file's <up_axis> says, which assimp applies"
+                                          : std::string(format.name) + ": " + format.why;
+    return format.up != FormatUp::z;
+}
+
+bool anyArea(const ToolModel &model) {
+    for (const ToolPart &part : model.parts)
+        for (const ModelTriangle &t : part.triangles) {
+            const auto &a = t.corners[0].vertex, &b = t.corners[1].vertex, &c = t.corners[2].vertex;
+            const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+            const double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+            const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                 u[0] * v[1] - u[1] * v[0]};
+            if (std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2 > 1e-12) return true;
+        }
+    return false;
 }
 
 }  // namespace
 
 int importModel(const std::string &in, const std::string &out, const ImportOptions &options) {
+    const SourceFormat &format = sourceFormatOf(in);
+    // assimp reads glTF's required extensions and goes on without those it does not know, so
+    // a quantized or compressed file would come out as something else.
+    if (std::string(format.name) == "glTF") {
+        std::vector<std::string> required;
+        std::string why;
+        if (gltfRequiredExtensions(in, required, why)) {
+            const std::vector<std::string> refused =
+                unappliedGltfExtensions(required, options.textured);
+            if (!refused.empty()) {
+                std::string names;
+                for (const std::string &name : refused) names += "\n  " + name;
+                fprintf(stderr,
+                        "importModel: %s requires glTF extensions that assimp's reader does not "
+                        "apply, so the model would not be what the file holds:%s\n",
+                        in.c_str(), names.c_str());
+                return 1;
+            }
+        }
+    }
     Assimp::Importer importer;
+    // assimp stands a Collada scene +Y up by the file's <up_axis>; an option overrides the file,
+    // so the coordinates are then taken as they stand in it.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_IGNORE_UP_DIRECTION,
+                             options.up != UpAxis::byFormat);
     const aiScene *scene = importer.ReadFile(in, importSteps);
     if (!scene || !scene->mRootNode) {
-        // A file of points or lines fails assimp's validation; say what it lacks instead.
-        const std::string error = importer.GetErrorString();
-        const aiScene *plain = importer.ReadFile(in, aiProcess_Triangulate);
-        bool anyTriangle = false;
-        for (unsigned m = 0; plain && m < plain->mNumMeshes; ++m)
-            anyTriangle =
-                anyTriangle || (plain->mMeshes[m]->mPrimitiveTypes & aiPrimitiveType_TRIANGLE);
-        if (plain && !anyTriangle)
-            fprintf(stderr, "importModel: %s holds no triangles\n", in.c_str());
-        else
-            fprintf(stderr, "importModel: %s: %s\n", in.c_str(), error.c_str());
+        sayWhyNoScene(importer, in);
         return 1;
     }
     std::vector<ModelMaterial> materials;
     for (unsigned k = 0; k < scene->mNumMaterials; ++k)
-        materials.push_back(isSourceDefault(scene->mMaterials[k])
+        materials.push_back(isSourceDefault(scene->mMaterials[k], format)
                                 ? defaultMaterial
                                 : materialOf(scene->mMaterials[k]));
 
-    const bool yUp = options.up == UpAxis::y || (options.up == UpAxis::byFormat && isGltf(in));
+    std::string upWhy;
+    const bool yUp = sourceYUp(scene, format, options.up, upWhy);
     // A quarter turn about X stands a +Y-up source upright: (x, y, z) becomes (x, -z, y).
     // Written out, so that no rounding of a cosine leaves dust where a coordinate was 0.
     const aiMatrix4x4 upright =
         yUp ? aiMatrix4x4(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1) : aiMatrix4x4();
     ImportNotes notes;
-    SceneReader reader{scene, in, options.textured, notes, {}};
+    SceneReader reader{scene, in, format, options.textured, notes, {}};
     if (!reader.addNode(scene->mRootNode, upright)) return 1;
     if (reader.pieces.empty()) {
         fprintf(stderr, "importModel: %s holds no triangles\n", in.c_str());
@@ -390,6 +513,13 @@ int importModel(const std::string &in, const std::string &out, const ImportOptio
     ToolModel model;
     model.textured = options.textured;
     buildParts(reader.pieces, materials, options.merge, model, notes);
+    if (!anyArea(model)) {
+        fprintf(stderr,
+                "importModel: %s: none of its triangles has any area (every corner on one point "
+                "or line): assimp's reader may not follow how the file stores its positions\n",
+                in.c_str());
+        return 1;
+    }
     if (model.parts.size() > size_t(fm1MaxParts)) {
         fprintf(stderr,
                 "importModel: %s: %zu parts, a model holds at most %ld: --merge makes one part, "
@@ -399,11 +529,14 @@ int importModel(const std::string &in, const std::string &out, const ImportOptio
     }
     placeModel(model, options.steps);
     if (!writeFm1(out, model)) return 1;
-    printNotes(out, model, notes, options.textured);
-    if (yUp) printf("  turned from +Y up to the game's +Z up%s\n", isGltf(in) ? " (glTF)" : "");
-    if (options.textured && !importTexture(scene, in, out, reader.pieces)) {
+    std::string textureNotes;
+    if (options.textured && !importTexture(scene, in, out, reader.pieces, textureNotes)) {
         std::remove(out.c_str());
         return 1;
     }
+    printNotes(out, model, notes, options.textured);
+    printf("%s", textureNotes.c_str());
+    printf("  %s: %s\n", yUp ? "turned from +Y up to the game's +Z up" : "kept +Z up",
+           upWhy.c_str());
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fm1tool.h"
+#include "sourceformat.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -23,11 +24,12 @@ constexpr char usageText[] =
     "       fm1tool check FILE.fm1|FILE.crd [--textured]\n"
     "       fm1tool preview IN.fm1 OUT.png [--textured] [--texture T.tga]\n"
     "       fm1tool scene house|beach|bank|island   (run beside data/)\n"
-    "  IN: OBJ, glTF (.gltf, .glb) or any other format assimp reads (FBX, DAE, PLY, STL, 3DS)\n"
+    "  IN: OBJ, glTF (.gltf, .glb) or any other format assimp reads (Collada, FBX, AC3D, STL,\n"
+    "      OFF, PLY, 3MF, AMF, 3DS, ...)\n"
     "  --textured: the model carries texture coordinates; import writes OUT.tga from the\n"
     "          diffuse texture, preview draws with the .tga beside the model (or T.tga)\n"
-    "  --y-up: the other file has +Y up (Blender's OBJ default); the game has +Z up.\n"
-    "          glTF is +Y up by its own rule and is turned unless --z-up is given\n"
+    "  --y-up, --z-up: the other file has +Y (Blender's OBJ default) or +Z up, whatever the\n"
+    "          file or its format says; the game has +Z up. Without them, import takes:\n"
     "  --merge: all nodes in one part; --merge=material: one part per material\n"
     "  placement, applied in the order given, after the turn to +Z up:\n"
     "    --rotate x:90   a turn about the game's x, y or z axis, in degrees\n"
@@ -36,8 +38,12 @@ constexpr char usageText[] =
     "    --ground        moved up or down to stand on z = 0\n"
     "    --centre        moved so that its x and y middle is at 0\n";
 
+// The up axes of the formats go in where the options name them.
 int usage(FILE *to, int status) {
-    fputs(usageText, to);
+    const std::string text = usageText;
+    const std::string after = "Without them, import takes:\n";
+    const size_t at = text.find(after) + after.size();
+    fputs((text.substr(0, at) + upAxisTable() + text.substr(at)).c_str(), to);
     return status;
 }
 

@@ -14,8 +14,9 @@ struct TextureImage {
     std::vector<uint8_t> rgba;
 };
 
-// Decodes a PNG of 8-bit samples (grey, grey and alpha, RGB, palette, RGBA), not interlaced.
-bool decodePng(const std::string &bytes, TextureImage &image, std::string &why);
+// Decodes an image file's bytes (PNG, JPEG, BMP, TGA, GIF, PSD and the others stb_image reads)
+// to RGBA; false with stb_image's reason in why.
+bool decodeImage(const std::string &bytes, TextureImage &image, std::string &why);
 
 // Writes the texture a material names (a path beside the model, or "*N" for one embedded in
 // the scene) as an uncompressed TGA with its origin at the bottom left, as the game's loader
