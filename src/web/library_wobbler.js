@@ -345,12 +345,13 @@ var LibraryWobbler = {
     },
 
     // A picture whose sides are not powers of two, scaled to the nearest powers (as GLU does,
-    // which WebGL 1 needs before it takes mipmaps), by sampling.
+    // which WebGL 1 needs before it takes mipmaps), by sampling. As in GLU, a side half way
+    // between two powers (3, 6, 12...) goes up.
     toPowerOfTwo: function(image, width, height, n) {
       var pot = function(v) {
         var p = 1;
         while (p * 2 <= v) p *= 2;
-        return (v - p > p * 2 - v) ? p * 2 : p;
+        return (v - p >= p / 2) ? p * 2 : p;
       };
       var w = pot(width), h = pot(height);
       if (w == width && h == height) return {pixels: image, width: width, height: height};
