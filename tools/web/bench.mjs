@@ -77,8 +77,13 @@ try {
     const cpu1 = treeCpuSeconds(browser.child.pid);
     const wall = Number(process.hrtime.bigint() - wall0) / 1e9;
     await page.send('Input.dispatchKeyEvent', {type: 'keyUp', ...keys[key]});
+    // What one of the game's lines costs the page: a walk step's, 20000 times.
+    const lineMs = await page.evaluate(`(() => { const t = performance.now();
+        for (let i = 0; i < 20000; i++) Module.print('3.000000 -7.390000');
+        return (performance.now() - t) / 20000; })()`);
     process.stdout.write(`web ${name}: ${((frames1 - frames0) / wall).toFixed(1)} frames/s, ` +
-                         `${((cpu1 - cpu0) / wall).toFixed(2)} processor s/s\n`);
+                         `${((cpu1 - cpu0) / wall).toFixed(2)} processor s/s, ` +
+                         `${(lineMs * 1000).toFixed(1)} us per console line\n`);
     await browser.send('Target.closeTarget', {targetId: page.targetId});
     page.off();
   }
