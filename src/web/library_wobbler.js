@@ -12,7 +12,14 @@ var LibraryWobbler = {
   $WobblerGL__deps: ['$GL', '$GLEmulation', '$GLImmediate', '$GLImmediateSetup', 'glEnable',
                      'glDisable', 'glIsEnabled', 'glBegin', 'glEnd', 'glVertex2i', 'glVertex2f',
                      'glVertex3f', 'glTexCoord2f', 'glNormal3f', 'glColor4f', 'glColor3f',
-                     'glTranslated', 'glTranslatef', 'glScalef', 'glRotatef', 'glBindTexture'],
+                     'glTranslated', 'glTranslatef', 'glScalef', 'glRotatef', 'glBindTexture',
+                     'glCallLists', 'glClear', 'glClearColor', 'glColorMaterial', 'glCullFace',
+                     'glDeleteTextures', 'glFrontFace', 'glGetFloatv', 'glGetIntegerv',
+                     'glLightModelfv', 'glLightfv', 'glListBase', 'glLoadIdentity',
+                     'glMaterialfv', 'glMateriali', 'glMatrixMode', 'glOrtho', 'glPixelStorei',
+                     'glPopMatrix', 'glPushMatrix', 'glScissor', 'glTexEnvi', 'glTexParameteri',
+                     'glViewport', 'gluBuild2DMipmaps', 'gluPerspective', 'SDL_GL_SwapBuffers',
+                     'glReadPixels'],
   $WobblerGL__postset: 'WobblerGL.install();',
   $WobblerGL: {
     COMPILE: 0x1300,
@@ -127,15 +134,89 @@ var LibraryWobbler = {
       _glVertex2i = withTexCoord(_glVertex2i);
       _glVertex2f = withTexCoord(_glVertex2f);
       _glVertex3f = withTexCoord(_glVertex3f);
-      _glBegin = function(mode) {
+      // Each glBegin and glEnd is a draw of its own in the emulation, and its JavaScript is most
+      // of a frame's time: a model sends a few thousand triangles, each between its own glBegin
+      // and glEnd. Triangles that follow one another with no other call between them are drawn
+      // together: the glEnd is held back until a call that is not the next triangle's.
+      var endHeld = false, mode = -1;
+      // Floats of vertex data a draw may hold, with room for one more triangle.
+      var batchLimit = (GL.MAX_TEMP_BUFFER_SIZE >> 3);
+      var flush = function() {
+        if (!endHeld) return;
+        endHeld = false;
+        end();
+      };
+      WobblerGL.flush = flush;
+      _glBegin = function(newMode) {
         inBegin = true;
         sinceVertex = false;
-        begin(mode);
+        if (endHeld && newMode == 0x0004 /* GL_TRIANGLES */ && mode == newMode) {
+          endHeld = false;
+          return;
+        }
+        flush();
+        mode = newMode;
+        begin(newMode);
       };
       _glEnd = function() {
         inBegin = false;
-        end();
+        if (mode == 0x0004 && GLImmediate.vertexCounter < batchLimit) endHeld = true;
+        else end();
       };
+      // Whatever else comes first draws the triangles held back; the vertex calls do so only
+      // outside glBegin and glEnd, where they set the current values.
+      var flushing = function(fn) {
+        return function() {
+          flush();
+          return fn.apply(null, arguments);
+        };
+      };
+      var flushingOutside = function(fn) {
+        return function() {
+          if (!inBegin) flush();
+          return fn.apply(null, arguments);
+        };
+      };
+      _glTexCoord2f = flushingOutside(_glTexCoord2f);
+      _glNormal3f = flushingOutside(_glNormal3f);
+      _glColor4f = flushingOutside(_glColor4f);
+      _glColor3f = flushingOutside(_glColor3f);
+      _glBindTexture = flushing(_glBindTexture);
+      _glCallLists = flushing(_glCallLists);
+      _glClear = flushing(_glClear);
+      _glClearColor = flushing(_glClearColor);
+      _glColorMaterial = flushing(_glColorMaterial);
+      _glCullFace = flushing(_glCullFace);
+      _glDeleteTextures = flushing(_glDeleteTextures);
+      _glEnable = flushing(_glEnable);
+      _glDisable = flushing(_glDisable);
+      _glFrontFace = flushing(_glFrontFace);
+      _glGetFloatv = flushing(_glGetFloatv);
+      _glGetIntegerv = flushing(_glGetIntegerv);
+      _glLightModelfv = flushing(_glLightModelfv);
+      _glLightfv = flushing(_glLightfv);
+      _glListBase = flushing(_glListBase);
+      _glLoadIdentity = flushing(_glLoadIdentity);
+      _glMaterialfv = flushing(_glMaterialfv);
+      _glMateriali = flushing(_glMateriali);
+      _glMatrixMode = flushing(_glMatrixMode);
+      _glOrtho = flushing(_glOrtho);
+      _glPixelStorei = flushing(_glPixelStorei);
+      _glPopMatrix = flushing(_glPopMatrix);
+      _glPushMatrix = flushing(_glPushMatrix);
+      _glRotatef = flushing(_glRotatef);
+      _glScalef = flushing(_glScalef);
+      _glScissor = flushing(_glScissor);
+      _glTexEnvi = flushing(_glTexEnvi);
+      _glTexParameteri = flushing(_glTexParameteri);
+      _glTranslated = flushing(_glTranslated);
+      _glTranslatef = flushing(_glTranslatef);
+      _glViewport = flushing(_glViewport);
+      _gluBuild2DMipmaps = flushing(_gluBuild2DMipmaps);
+      _gluPerspective = flushing(_gluPerspective);
+      _SDL_GL_SwapBuffers = flushing(_SDL_GL_SwapBuffers);
+      _glReadPixels = flushing(_glReadPixels);
+
       var enableTexture = _glEnable, disableTexture = _glDisable;
       _glEnable = function(cap) {
         if (cap == 0x0DE1 /* GL_TEXTURE_2D */) texture2D = true;
@@ -169,6 +250,13 @@ var LibraryWobbler = {
       _glEnable = recorded(_glEnable);
       _glDisable = recorded(_glDisable);
     },
+  },
+
+  // Draws what the batching above holds back; the browser's entry calls it after each pass, so
+  // that a frame never ends with triangles undrawn.
+  wobblerFlushGL__deps: ['$WobblerGL'],
+  wobblerFlushGL: function() {
+    if (WobblerGL.flush) WobblerGL.flush();
   },
 
   // ------------------------------------------------------------------ display lists

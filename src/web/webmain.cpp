@@ -18,6 +18,9 @@
 #include "startup.h"
 #include "webevents.h"
 
+// The GL layer's triangles held back for one draw (library_wobbler.js).
+extern "C" void wobblerFlushGL();
+
 namespace {
 
 int active = 1;
@@ -68,6 +71,7 @@ void runPass() {
 void browserFrame() {
     prepareBrowserEvents();
     runPass();
+    wobblerFlushGL();
     if (done) quitGame(0);
 }
 
