@@ -77,12 +77,27 @@ try {
     const cpu1 = treeCpuSeconds(browser.child.pid);
     const wall = Number(process.hrtime.bigint() - wall0) / 1e9;
     await page.send('Input.dispatchKeyEvent', {type: 'keyUp', ...keys[key]});
+    // Draws per frame, counted on the WebGL context for two frames.
+    const draws = await page.evaluate(`(async () => {
+      const gl = Module.canvas.getContext('webgl');
+      let n = 0;
+      const elements = gl.drawElements, arrays = gl.drawArrays;
+      gl.drawElements = function (...a) { n++; return elements.apply(this, a); };
+      gl.drawArrays = function (...a) { n++; return arrays.apply(this, a); };
+      await new Promise(requestAnimationFrame);
+      n = 0;
+      await new Promise(requestAnimationFrame);
+      await new Promise(requestAnimationFrame);
+      gl.drawElements = elements;
+      gl.drawArrays = arrays;
+      return n / 2;
+    })()`);
     // What one of the game's lines costs the page: a walk step's, 20000 times.
     const lineMs = await page.evaluate(`(() => { const t = performance.now();
         for (let i = 0; i < 20000; i++) Module.print('3.000000 -7.390000');
         return (performance.now() - t) / 20000; })()`);
     process.stdout.write(`web ${name}: ${((frames1 - frames0) / wall).toFixed(1)} frames/s, ` +
-                         `${((cpu1 - cpu0) / wall).toFixed(2)} processor s/s, ` +
+                         `${((cpu1 - cpu0) / wall).toFixed(2)} processor s/s, ${draws} draws a frame, ` +
                          `${(lineMs * 1000).toFixed(1)} us per console line\n`);
     await browser.send('Target.closeTarget', {targetId: page.targetId});
     page.off();
