@@ -61,6 +61,8 @@ export class Browser {
       // A hidden headless page is still a page at full speed: the test decides what is hidden.
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
       '--disable-backgrounding-occluded-windows',
+      // Containers often give /dev/shm a few megabytes; Chromium then crashes on big frames.
+      '--disable-dev-shm-usage',
       `--window-size=${width},${height}`,
     ];
     // Chromium refuses to start as root with its sandbox; users are never root.
