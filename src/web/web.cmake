@@ -32,14 +32,18 @@ set_property(TARGET wobbler APPEND PROPERTY LINK_DEPENDS ${webLibrary})
 file(GLOB_RECURSE webData CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set_property(TARGET wobbler APPEND PROPERTY LINK_DEPENDS ${webData})
 
-# The page and its icon beside the program: the folder is the site.
-add_custom_command(TARGET wobbler POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/dist/web/index.html
-          $<TARGET_FILE_DIR:wobbler>/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/wobbler.ico
-          $<TARGET_FILE_DIR:wobbler>/favicon.ico
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/wobbler-32.png
-          $<TARGET_FILE_DIR:wobbler>/wobbler-32.png
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/wobbler-256.png
-          $<TARGET_FILE_DIR:wobbler>/wobbler-256.png
-  VERBATIM)
+# The page and its icons beside the program: the folder is the site.
+set(pageFiles
+  dist/web/index.html index.html
+  data/wobbler.ico favicon.ico
+  data/icons/wobbler-32.png wobbler-32.png
+  data/icons/wobbler-256.png wobbler-256.png)
+set(pageOutputs)
+while(pageFiles)
+  list(POP_FRONT pageFiles source target)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${source} ${CMAKE_CURRENT_BINARY_DIR}/${target}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source} VERBATIM)
+  list(APPEND pageOutputs ${CMAKE_CURRENT_BINARY_DIR}/${target})
+endwhile()
+add_custom_target(webpage ALL DEPENDS ${pageOutputs})

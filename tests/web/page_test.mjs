@@ -55,9 +55,16 @@ function prelude(steppedClock) {
     (() => {
       const start = AudioBufferSourceNode.prototype.start;
       AudioBufferSourceNode.prototype.start = function (...args) {
-        const context = this.context;
-        console.log('wobbler-test: sound ' + performance.now().toFixed(1) + ' ' + context.state);
+        console.log('wobbler-test: sound ' + performance.now().toFixed(1) + ' ' +
+                    this.context.state + ' ' + this.loop + ' ' + this.buffer.duration.toFixed(3));
         return start.apply(this, args);
+      };
+      // When a sound is to stop, in seconds from now (0: at once).
+      const stop = AudioScheduledSourceNode.prototype.stop;
+      AudioScheduledSourceNode.prototype.stop = function (when) {
+        const after = when === undefined ? 0 : Math.max(0, when - this.context.currentTime);
+        console.log('wobbler-test: stop ' + after.toFixed(3));
+        return stop.apply(this, arguments);
       };
     })();
     // Two animation frames: the game has run at least one whole pass since this was asked.
@@ -466,7 +473,15 @@ try {
       await game.page.evaluate(`(() => { const base = wobblerTest.clock, t0 = performance.now();
           Module.wobblerTicks = () => base + (performance.now() - t0); })()`);
       await game.until('the beach\'s arrival sound', () =>
-          game.lines.slice(arrival).some((l) => l.text.startsWith('wobbler-test: sound')), eventMs);
+          game.lines.slice(arrival).some((l) => l.text.startsWith('wobbler-test: stop')), eventMs);
+      // The game plays each sound twice (loops 1): looped, and stopped after two lengths.
+      const arrivalSound = game.lines.slice(arrival).map((l) => l.text)
+          .filter((t) => t.startsWith('wobbler-test: '));
+      const played = /^wobbler-test: sound \S+ \S+ (\S+) (\S+)$/.exec(arrivalSound[0] || '');
+      const stopped = /^wobbler-test: stop (\S+)$/.exec(arrivalSound[1] || '');
+      expect(played && stopped, `the arrival's sound gave ${JSON.stringify(arrivalSound)}`);
+      expect(played[1] === 'true' && Math.abs(Number(stopped[1]) - 2 * Number(played[2])) < 0.05,
+             `the arrival's sound loops ${played[1]}, ${played[2]} s long, stops after ${stopped[1]} s`);
       const from = game.lines.length;
       await game.key('u', 'keyDown');
       const pressed = await game.page.evaluate('performance.now()');
@@ -475,8 +490,11 @@ try {
       await game.key('u', 'keyUp');
       const released = await game.page.evaluate('performance.now()');
       await game.passes();
-      const sounds = game.lines.slice(from).map((l) => /^wobbler-test: sound (\S+) (\S+)$/.exec(l.text))
+      const sounds = game.lines.slice(from).map((l) => /^wobbler-test: sound (\S+) (\S+) /.exec(l.text))
           .filter(Boolean).map((g) => ({at: Number(g[1]), state: g[2]}));
+      // Each starts on channel 0 and stops the one playing there.
+      const cut = game.lines.slice(from).filter((l) => l.text === 'wobbler-test: stop 0.000').length;
+      expect(cut >= sounds.length - 1, `${cut} sounds cut short by the ${sounds.length} started`);
       expect(sounds.length >= 2, `${sounds.length} sounds while u was held`);
       expect(sounds.every((s) => s.state === 'running'),
              `the sound context was ${sounds.map((s) => s.state).join(', ')}`);
