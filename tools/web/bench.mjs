@@ -97,7 +97,9 @@ try {
         for (let i = 0; i < 20000; i++) Module.print('3.000000 -7.390000');
         return (performance.now() - t) / 20000; })()`);
     process.stdout.write(`web ${name}: ${((frames1 - frames0) / wall).toFixed(1)} frames/s, ` +
-                         `${((cpu1 - cpu0) / wall).toFixed(2)} processor s/s, ${draws} draws a frame, ` +
+                         `${((cpu1 - cpu0) / wall).toFixed(2)} processor s/s, ` +
+                         `${(1000 * (cpu1 - cpu0) / Math.max(1, frames1 - frames0)).toFixed(1)} processor ms a frame, ` +
+                         `${draws} draws a frame, ` +
                          `${(lineMs * 1000).toFixed(1)} us per console line\n`);
     await browser.send('Target.closeTarget', {targetId: page.targetId});
     page.off();

@@ -42,7 +42,7 @@ desktop_case() {
     xdotool keyup "$WOBBLER_BENCH_KEY"
     fps=$(tail -n +"$((l0 + 1))" "$out" | awk "/ FPS\$/ { sum += \$(NF - 1); n++ } END { if (n) printf \"%.1f\", sum / n; else print \"?\" }")
     awk -v c="$((c1 - c0))" -v t0="$t0" -v t1="$t1" -v fps="$fps" -v name="$WOBBLER_BENCH_NAME" \
-      "BEGIN { printf \"desktop %s: %s frames/s, %.2f processor s/s\\n\", name, fps, c / 100 / (t1 - t0) }"
+      "BEGIN { s = c / 100 / (t1 - t0); printf \"desktop %s: %s frames/s, %.2f processor s/s, %.1f processor ms a frame\\n\", name, fps, s, (fps > 0 ? 1000 * s / fps : 0) }"
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
     rm -f "$out"'
 }
