@@ -9,7 +9,8 @@
 // emulation wraps WebGL's own.
 
 var LibraryWobbler = {
-  $WobblerGL__deps: ['$GL', '$GLEmulation', '$GLImmediate', '$GLImmediateSetup', 'glEnable',
+  $WobblerGL__deps: ['$GL', '$GLEmulation', '$GLImmediate', '$GLImmediateSetup', '$Browser',
+                     'glEnable',
                      'glDisable', 'glIsEnabled', 'glBegin', 'glEnd', 'glVertex2i', 'glVertex2f',
                      'glVertex3f', 'glTexCoord2f', 'glNormal3f', 'glColor4f', 'glColor3f',
                      'glTranslated', 'glTranslatef', 'glScalef', 'glRotatef', 'glBindTexture',
@@ -78,6 +79,12 @@ var LibraryWobbler = {
     },
 
     install: function() {
+      // SDL's full screen (F1) also asks for the pointer to be locked, which a game played
+      // with the keyboard has no use for; the browser refuses it anyway without a click.
+      Module['requestFullscreen'] = function(lockPointer, resizeCanvas) {
+        Browser.requestFullscreen(false, resizeCanvas);
+      };
+
       var createRenderer = GLImmediate.createRenderer;
       GLImmediate.createRenderer = function(renderer) {
         var shaderSource = GLctx.shaderSource;

@@ -206,6 +206,25 @@ class Game {
     await this.advance(16);
   }
 
+  // Until the page's condition (an expression) holds, pass by pass; a failure naming what
+  // after ms.
+  async pageUntil(what, condition, ms = eventMs) {
+    const held = await this.page.evaluate(`(async () => {
+      const end = performance.now() + ${ms};
+      while (!(${condition})) {
+        if (performance.now() > end) return false;
+        await wobblerTest.passes();
+      }
+      return true;
+    })()`);
+    if (!held) {
+      const state = await this.page.evaluate(`JSON.stringify({canvas: [Module.canvas.width,
+          Module.canvas.height], window: [innerWidth, innerHeight],
+          fullScreen: !!document.fullscreenElement})`);
+      throw new Error(`no ${what} within ${ms / 1000} s (the page: ${state})`);
+    }
+  }
+
   // How long an animation frame of the page takes now, averaged over ten.
   frameMs() {
     return this.page.evaluate(`(async () => { const t = performance.now();
@@ -308,10 +327,8 @@ async function resizedAndBack(game) {
 async function resizePage(game, width, height) {
   await game.page.send('Emulation.setDeviceMetricsOverride',
                        {width, height, deviceScaleFactor: 1, mobile: false});
-  await game.page.evaluate(`(async () => {
-    const canvas = document.getElementById('canvas');
-    while (canvas.width !== ${width} || canvas.height !== ${height}) await wobblerTest.passes();
-  })()`);
+  await game.pageUntil(`a canvas of ${width} x ${height}`,
+                       `Module.canvas.width === ${width} && Module.canvas.height === ${height}`);
   await game.advance(16);
 }
 
@@ -532,6 +549,41 @@ try {
         if (picture.rgb[p] + picture.rgb[p + 1] + picture.rgb[p + 2] < 30) dark++;
       }
       expect(dark < 20, `${dark} of 380 rows at the right edge are black`);
+    } finally {
+      await game.close();
+    }
+  });
+
+  await testCase('F1 takes the game to full screen and back', async () => {
+    const game = await Game.start(browser, site);
+    try {
+      await houseDoor(game);
+      // The headless window itself, whose screen is another size than the window.
+      await game.page.send('Emulation.clearDeviceMetricsOverride');
+      await game.pageUntil('the canvas at the window\'s size',
+                           'Module.canvas.width === innerWidth && Module.canvas.height === innerHeight');
+      const [windowWidth, windowHeight, screenWidth, screenHeight] =
+          await game.page.evaluate('[innerWidth, innerHeight, screen.width, screen.height]');
+      expect(windowWidth !== screenWidth || windowHeight !== screenHeight,
+             `the window is as large as the screen (${screenWidth} x ${screenHeight})`);
+      // The browser lets a page go full screen only from the player's own key: F1 comes up
+      // after the game has seen it go down.
+      const f1 = async () => {
+        await game.page.send('Input.dispatchKeyEvent',
+                             {type: 'keyDown', key: 'F1', code: 'F1', windowsVirtualKeyCode: 112});
+        await game.advance(16);
+        await game.page.send('Input.dispatchKeyEvent',
+                             {type: 'keyUp', key: 'F1', code: 'F1', windowsVirtualKeyCode: 112});
+      };
+      const size = (full, width, height) => game.pageUntil(
+          `${full ? 'full screen' : 'the window'} at ${width} x ${height}`,
+          `!!document.fullscreenElement === ${full} && Module.canvas.width === ${width} &&
+           Module.canvas.height === ${height}`);
+      await f1();
+      await size(true, screenWidth, screenHeight);
+      await f1();
+      await size(false, windowWidth, windowHeight);
+      game.check();
     } finally {
       await game.close();
     }
