@@ -10,6 +10,7 @@
 
 var LibraryWobbler = {
   $WobblerGL__deps: ['$GL', '$GLEmulation', '$GLImmediate', '$GLImmediateSetup', '$Browser',
+                     '$SDL', 'SDL_SetVideoMode',
                      'glEnable',
                      'glDisable', 'glIsEnabled', 'glBegin', 'glEnd', 'glVertex2i', 'glVertex2f',
                      'glVertex3f', 'glTexCoord2f', 'glNormal3f', 'glColor4f', 'glColor3f',
@@ -79,6 +80,23 @@ var LibraryWobbler = {
     },
 
     install: function() {
+      // The game's sounds are decoded by Web Audio when it loads them (Mix_LoadWAV_RW); the data
+      // package must not turn them into <audio> elements first, which the mixer calls below do
+      // not play.
+      Module['noAudioDecoding'] = true;
+
+      // Without WebGL emscripten's SDL still gives an OpenGL mode, and the game's first GL call
+      // throws; here the mode set fails as SDL's does, and the game says why and ends.
+      var setVideoMode = _SDL_SetVideoMode;
+      _SDL_SetVideoMode = function(width, height, depth, flags) {
+        var screen = setVideoMode(width, height, depth, flags);
+        if (screen && (flags & 0x04000000 /* SDL_OPENGL */) && !GLctx) {
+          SDL.errorMessage = allocateUTF8('the browser gives this page no WebGL');
+          return 0;
+        }
+        return screen;
+      };
+
       // SDL's full screen (F1) also asks for the pointer to be locked, which a game played
       // with the keyboard has no use for; the browser refuses it anyway without a click.
       Module['requestFullscreen'] = function(lockPointer, resizeCanvas) {

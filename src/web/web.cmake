@@ -22,7 +22,7 @@ target_link_options(wobbler PRIVATE
   "SHELL:--js-library ${webLibrary}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@data"
   # The window icon's picture is decoded by the browser as the data arrive, as SDL_LoadBMP
-  # needs; the page's own note stops the sounds from being decoded into <audio> elements.
+  # needs (library_wobbler.js keeps the sounds from being decoded into <audio> elements).
   --use-preload-plugins
   # The desktop's icons are not read by the game.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/icons")

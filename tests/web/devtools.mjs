@@ -49,7 +49,7 @@ export class Browser {
     });
   }
 
-  static async launch({width = 1024, height = 768} = {}) {
+  static async launch({width = 1024, height = 768, extraArgs = []} = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wobbler-chromium-'));
     const args = [
       '--headless', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
@@ -64,6 +64,7 @@ export class Browser {
       // Containers often give /dev/shm a few megabytes; Chromium then crashes on big frames.
       '--disable-dev-shm-usage',
       `--window-size=${width},${height}`,
+      ...extraArgs,
     ];
     // Chromium refuses to start as root with its sandbox; users are never root.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');

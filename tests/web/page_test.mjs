@@ -607,8 +607,42 @@ try {
   });
 } finally {
   await browser.close();
-  await site.close();
 }
+
+await testCase('without WebGL the page says the game could not start', async () => {
+  const bare = await Browser.launch({extraArgs: ['--disable-webgl', '--disable-3d-apis']});
+  try {
+    const page = await Page.open(bare);
+    const lines = [];
+    page.onEvent = (m) => {
+      if (m.method === 'Runtime.consoleAPICalled')
+        lines.push(m.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
+      else if (m.method === 'Runtime.exceptionThrown')
+        lines.push('thrown: ' + (m.params.exceptionDetails.exception?.description ||
+                                 m.params.exceptionDetails.text));
+    };
+    await page.send('Runtime.enable');
+    await page.send('Page.enable');
+    await page.send('Page.navigate', {url: site.url});
+    const note = await page.evaluate(`(async () => {
+      const end = performance.now() + ${loadMs};
+      const note = document.getElementById('note');
+      while (!note.textContent.startsWith('The game could not start') && performance.now() < end)
+        await new Promise((done) => setTimeout(done, 50));
+      // It stays: the loader's own status line, due right after start-up, must not clear it.
+      for (let i = 0; i < 20; i++) await new Promise((done) => setTimeout(done, 1));
+      return note.textContent;
+    })()`);
+    expect(note.startsWith('The game could not start (status 1)'),
+           `the page says "${note}"; the console: ${JSON.stringify(lines.slice(-6))}`);
+    expect(!lines.some((l) => l.startsWith('thrown: ')), `the page threw: ${lines.join('; ')}`);
+    expect(lines.some((l) => l.startsWith('Video mode set failed: ')),
+           `the console has no "Video mode set failed" line: ${JSON.stringify(lines.slice(-5))}`);
+  } finally {
+    await bare.close();
+  }
+});
+await site.close();
 
 if (failures.length) {
   console.log(`${failures.length} failed: ${failures.join(', ')}`);
