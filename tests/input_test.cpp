@@ -227,6 +227,8 @@ TEST_F(Keys, TheLastKeyDownWins) {
 struct Release {
     SDLKey sym;
     bool clearsWalk, clearsTurn, clearsBackward;
+    // The case's name: SDL's key names are not known before its video starts everywhere.
+    const char *name;
 };
 
 class ArrowRelease : public Keys, public ::testing::WithParamInterface<std::tuple<Release, int>> {};
@@ -248,13 +250,13 @@ TEST_P(ArrowRelease, ClearsItsInputAndTheWaddle) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachArrowEachMode, ArrowRelease,
-    ::testing::Combine(::testing::Values(Release{SDLK_UP, true, false, false},
-                                         Release{SDLK_DOWN, true, false, true},
-                                         Release{SDLK_LEFT, false, true, false},
-                                         Release{SDLK_RIGHT, false, true, false}),
+    ::testing::Combine(::testing::Values(Release{SDLK_UP, true, false, false, "up"},
+                                         Release{SDLK_DOWN, true, false, true, "down"},
+                                         Release{SDLK_LEFT, false, true, false, "left"},
+                                         Release{SDLK_RIGHT, false, true, false, "right"}),
                        ::testing::Values(0, 1)),
     [](const auto &testInfo) {
-        return std::string(SDL_GetKeyName(std::get<0>(testInfo.param).sym)) +
+        return std::string(std::get<0>(testInfo.param).name) +
                (std::get<1>(testInfo.param) ? "Inventory" : "Walking");
     });
 

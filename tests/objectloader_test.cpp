@@ -210,7 +210,7 @@ TEST(ObjectLoader, ANulByteInALineReadsLikeTheTextBeforeIt) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> lines = workedExample;
         lines[c.line] += c.tail;
-        Loaded nul = load(writeFixture("nul.fm1", joinLines(lines, c.end)), 1);
+        Loaded nul = load(writeFixture("withnul.fm1", joinLines(lines, c.end)), 1);
         EXPECT_EQ(nul.err, "");
         EXPECT_EQ(nul.model.partCount, 1);
         if (nul.model.partCount == 1) expectSameModel(plain.model, nul.model);

@@ -156,7 +156,7 @@ TEST_F(Sound, EverySoundIsHeardTwice) {
     ScratchDir dir;
     writeSounds(dir);
     const fs::path capture = dir.path("played.raw");
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", capture.string().c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
     startAudio("disk");
     openAudio();
@@ -172,7 +172,7 @@ TEST_F(Sound, EverySoundIsHeardTwice) {
     closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 
-    const std::string bytes = readFile(capture);
+    const std::string bytes = readFile(capture.string());
     ASSERT_EQ(bytes.size() % 2, 0u);
     int heard = 0, other = 0;
     for (size_t i = 0; i < bytes.size(); i += 2) {

@@ -87,7 +87,8 @@ bool readCount(Reader &reader, long limit, const char *what, long *count) {
     if (!readLine(reader)) return false;
     char *end = nullptr;
     errno = 0;
-    long value = strtol(reader.line, &end, 10);
+    // 64 bits on every system (a long has 32 on Windows): the same counts are out of range.
+    long long value = strtoll(reader.line, &end, 10);
     char why[96];
     if (end == reader.line) {
         snprintf(why, sizeof why, "cannot read the %s", what);
@@ -100,7 +101,7 @@ bool readCount(Reader &reader, long limit, const char *what, long *count) {
         reportDamage(reader, why);
         return false;
     }
-    *count = value;
+    *count = long(value);
     return true;
 }
 

@@ -14,7 +14,9 @@ void openCrd(const char *fileName, float *xCrd, float *yCrd, int32_t capacity) {
     // An empty file leaves the line empty, which counts as no vertices.
     char line[255] = "";
     if (!fgets(line, sizeof line, file)) line[0] = '\0';
-    int32_t count = atoi(line);
+    // atoi as glibc has it, on Windows too: the number saturated at 64 bits, then cut to its low
+    // 32 (Windows' own atoi saturates at 32 bits, which reads other counts from long lines).
+    int32_t count = int32_t(strtoll(line, nullptr, 10));
     // The arrays hold exactly the outline's own vertex count; surplus vertices
     // in the file are left unread.
     if (count > capacity) count = capacity;

@@ -10,6 +10,7 @@
 #include "models.h"
 #include "physics.h"
 #include "sound.h"
+#include "startup.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ constexpr std::array<KeyBinding, 11> keyTable = {{
      }},
     {SDLK_RIGHT, +[] { turnOrSelect(turnRight, 1); }, endTurn},
     {SDLK_LEFT, +[] { turnOrSelect(turnLeft, -1); }, endTurn},
-    {SDLK_F1, +[] { SDL_WM_ToggleFullScreen(surface); }, nullptr},
+    {SDLK_F1, toggleFullScreen, nullptr},
 }};
 
 const KeyBinding *findKey(const SDL_keysym *keysym) {

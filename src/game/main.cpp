@@ -20,6 +20,7 @@
 #include "renderer.h"
 #include "sound.h"
 #include "startup.h"
+#include "sys.h"
 
 // Where data/ lies when the working directory has none; the build fixes both:
 // the installed folder, and the way there from the installed program's folder.
@@ -44,9 +45,7 @@ bool findDataFolder(const char *programArg) {
     if (fs::is_directory("data", error)) return true;
 
     std::vector<fs::path> places = {fs::current_path(error)};
-    fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error && programArg && fs::path(programArg).has_parent_path())
-        program = fs::absolute(programArg, error);
+    const fs::path program = programFile(programArg);
     if (!program.empty()) {
         places.push_back(program.parent_path());
         if (*WOBBLER_DATA_FROM_PROGRAM)
@@ -106,8 +105,11 @@ bool windowlessDriverNotAskedFor(char *driver, size_t size) {
     exit(code);
 }
 
-int SDL_main(int, char **) {
+int SDL_main(int argc, char **argv) {
     int active = 1;
+
+    keepDiagnostics();
+    if (!findDataFolder(argc > 0 ? argv[0] : nullptr)) Quit(1);
 
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
@@ -132,6 +134,11 @@ int SDL_main(int, char **) {
         // next event instead of polling at full speed. SDL's clock runs on,
         // so the first update once active again catches up the missed time.
         bool waited = !active && SDL_WaitEvent(&event);
+        // The window system threw the picture away (an expose, a mode set for a resize or
+        // for full screen): even a game that stands still while inactive shows its
+        // unchanged state again.
+        bool pictureLost = false;
+        const uint32_t modeSetsBefore = modeSets;
         while (waited || SDL_PollEvent(&event)) {
             waited = false;
             switch (event.type) {
@@ -155,11 +162,13 @@ int SDL_main(int, char **) {
                     // The window lost some of its picture (shown again, uncovered): a frame
                     // that changed nothing would not put it back.
                     forceFullFrame();
+                    pictureLost = true;
                     break;
                 default:
                     break;
             }
         }
+        if (modeSets != modeSetsBefore) pictureLost = true;
         if (active) {
             calculatePhysics();
             drawGLScene();
@@ -167,14 +176,20 @@ int SDL_main(int, char **) {
             // millisecond rather than ask again at once. Held keys and countdowns
             // catch up by the millisecond whenever the next pass comes.
             if (!lastFramePresented()) SDL_Delay(1);
+        } else if (pictureLost) {
+            // The picture only: no update step runs, so nothing moves.
+            forceFullFrame();
+            drawGLScene();
         }
     }
 
     Quit(0);
 }
 
-// SDL 1.2 renames main only on some platforms; here the program enters itself.
+// SDL 1.2 renames main to SDL_main where its SDLmain library holds the program's entry
+// (Windows: WinMain); elsewhere the program enters itself.
+#ifndef main
 int main(int argc, char **argv) {
-    if (!findDataFolder(argc > 0 ? argv[0] : nullptr)) Quit(1);
     return SDL_main(argc, argv);
 }
+#endif

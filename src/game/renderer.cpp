@@ -2,6 +2,8 @@
 // renderer.cpp -- OpenGL set-up, the texture table, the window's projection
 #include "renderer.h"
 
+// Windows' gl.h stops at GL 1.1: the later enums used here come from glext.h.
+#include <GL/glext.h>
 #include <GL/glu.h>
 
 #include <cmath>

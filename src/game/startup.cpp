@@ -4,6 +4,7 @@
 #include "startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "game.h"
 #include "inventory.h"
@@ -36,9 +37,30 @@ void setWindowIcon() {
     SDL_FreeSurface(icon);
 }
 
+// SDL 1.2 for Windows takes the mouse focus away at every mode set, wherever the pointer is, so
+// that the next mouse move over the window can start tracking it again (WIN_UpdateMouse). That
+// loss says nothing about the pointer, yet it would freeze the game, black at the start and on a
+// stale picture after a resize, until the pointer moved over the window. Taken out of the queue
+// here, every other event kept in its order.
+void dropModeSetFocusLoss() {
+    SDL_Event pending[128];
+    const int count = SDL_PeepEvents(pending, 128, SDL_GETEVENT, SDL_ALLEVENTS);
+    if (count <= 0) return;
+    int kept = 0;
+    for (int k = 0; k < count; ++k) {
+        const SDL_Event &event = pending[k];
+        if (event.type == SDL_ACTIVEEVENT && !event.active.gain &&
+            event.active.state == SDL_APPMOUSEFOCUS)
+            continue;
+        pending[kept++] = event;
+    }
+    SDL_PeepEvents(pending, kept, SDL_ADDEVENT, SDL_ALLEVENTS);
+}
+
 }  // namespace
 
 Uint32 videoFlags = startFlags;
+uint32_t modeSets = 0;
 
 bool openGameWindow(int width, int height) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
@@ -61,6 +83,7 @@ bool openGameWindow(int width, int height) {
         fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
         return false;
     }
+    dropModeSetFocusLoss();
     if (SDL_EnableKeyRepeat(keyRepeatDelay, keyRepeatInterval) < 0) {
         fprintf(stderr, "Setting keyboard repeat failed: %s\n", SDL_GetError());
         return false;
@@ -90,10 +113,23 @@ SDL_Surface *resizeVideo(int width, int height) {
         fprintf(stderr, "Could not get a surface after resize: %s\n", SDL_GetError());
         return nullptr;
     }
+    ++modeSets;
+    dropModeSetFocusLoss();
     // Some platforms hand out a new context even at the same depth.
     if (!glResourcesAlive()) restoreGLResources();
     resizeWindow(width, height);
     return surface;
+}
+
+void toggleFullScreen() {
+    if (!surface || SDL_WM_ToggleFullScreen(surface)) return;
+    const int width = surface->w, height = surface->h;
+    videoFlags ^= SDL_FULLSCREEN;
+    if (resizeVideo(width, height)) return;
+    videoFlags ^= SDL_FULLSCREEN;
+    if (resizeVideo(width, height)) return;
+    SDL_Quit();
+    exit(1);
 }
 
 void restoreGLResources() {
@@ -104,4 +140,5 @@ void restoreGLResources() {
 
 void resetStartup() {
     videoFlags = startFlags;
+    modeSets = 0;
 }

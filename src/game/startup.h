@@ -5,12 +5,16 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdint>
+
 // Every mode set uses the depth of the first one: another depth makes SDL
 // replace the window and its GL context, and the textures and font go with it.
 constexpr int windowBpp = 32;
 // The flags of every mode set; openGameWindow adds hardware acceleration before
 // its first one where the display offers it.
 extern Uint32 videoFlags;
+// Mode sets since the start: the window shows nothing of a new mode until a frame is drawn.
+extern uint32_t modeSets;
 
 // Brings up SDL's video if nothing has yet (the program brings up its audio with
 // it, first), opens the game's resizable OpenGL window at that size with its
@@ -28,6 +32,10 @@ void startGame(int width, int height);
 // objects made again if the context went with the old one, then resizeWindow.
 // Returns the new surface (also kept in surface), or null after saying why.
 SDL_Surface *resizeVideo(int width, int height);
+// F1: full screen on or off. Where SDL cannot switch the window in place (SDL 1.2 for Windows),
+// the mode is set again at the same size with the other flag; if neither mode can be had, says
+// why and ends the program with status 1, as a failed resize does.
+void toggleFullScreen();
 // Rebuilds the GL state, the current scene's clear colour, textures and font
 // in a new context (models stay).
 void restoreGLResources();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "game.h"
+#include "numberprint.h"
 #include "polygonpoint.h"
 
 std::array<float, beachCrdCount> beachXCrd{}, beachYCrd{};
@@ -68,7 +69,7 @@ void loadWalkAreas() {
 }
 
 int32_t mapPnpoly(float *x, float *y) {
-    printf("%f %f\n", -double(*x), -double(*y));
+    printFloatPair(stdout, -double(*x), -double(*y));
 
     const WalkArea *area = sceneRow(walkAreas, map);
     if (area == nullptr || area->testCount == 0) return 0;

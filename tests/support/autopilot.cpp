@@ -183,11 +183,11 @@ Reach reachFrom(const RouteGrid &grid, Point p) {
     reach.from.assign(grid.room.size(), -1);
     // The hero's own spot may lie between cells: start from the nearest allowed one.
     double best = 0.2;
-    const int near = grid.cellAt(p);
-    if (near < 0) return reach;
+    const int nearest = grid.cellAt(p);
+    if (nearest < 0) return reach;
     for (int dj = -1; dj <= 1; dj++)
         for (int di = -1; di <= 1; di++) {
-            const int c = near + dj * grid.nx + di;
+            const int c = nearest + dj * grid.nx + di;
             if (c < 0 || c >= int(grid.room.size()) || grid.room[c] == refused) continue;
             const double d = distance(p, grid.centre(c));
             if (d < best) best = d, reach.start = c;
@@ -416,10 +416,10 @@ bool walkTo(Point target) {
     const Reach reach = reachFrom(grid, heroAt());
     // The spot itself may lie between cells: aim for the nearest reachable one.
     int goal = -1;
-    const int near = grid.cellAt(target);
-    for (int dj = -1; dj <= 1 && near >= 0; dj++)
+    const int nearest = grid.cellAt(target);
+    for (int dj = -1; dj <= 1 && nearest >= 0; dj++)
         for (int di = -1; di <= 1; di++) {
-            const int c = near + dj * grid.nx + di;
+            const int c = nearest + dj * grid.nx + di;
             if (c < 0 || c >= int(grid.room.size()) || !std::isfinite(reach.cost[c])) continue;
             if (goal < 0 || distance(grid.centre(c), target) < distance(grid.centre(goal), target))
                 goal = c;
