@@ -6,9 +6,9 @@
 #include <SDL/SDL.h>
 #include <emscripten/html5.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "game.h"
 
@@ -26,8 +26,6 @@ bool pageResized = true;
 
 // Repeats handed on in one pass at most: a pass after a long stall does not flood the game.
 constexpr int repeatLimit = 8;
-// SDL's queue holds this many; a pass takes every event, so more never wait at once.
-constexpr int eventLimit = 256;
 
 EM_BOOL onResize(int, const EmscriptenUiEvent *, void *) {
     pageResized = true;
@@ -46,11 +44,38 @@ bool pageSize(int &width, int &height) {
     return width > 0 && height > 0;
 }
 
-void keep(std::array<SDL_Event, eventLimit> &events, int &count, const SDL_Event &event) {
-    if (count < eventLimit) events[size_t(count++)] = event;
-}
-
 }  // namespace
+
+// Emscripten's SDL takes one event at a time from its queue and adds none; SDL's own takes,
+// looks at or adds any number, of a range of types, leaving the rest in their order.
+int SDL_PeepEvents(SDL_Event *events, int numevents, SDL_eventaction what, Uint32 minType,
+                   Uint32 maxType) {
+    if (numevents < 0 || (numevents > 0 && !events && what != SDL_PEEKEVENT)) {
+        SDL_SetError("SDL_PeepEvents: %d events at %p", numevents, static_cast<void *>(events));
+        return -1;
+    }
+    if (what == SDL_ADDEVENT) {
+        int added = 0;
+        while (added < numevents && SDL_PushEvent(&events[added]) == 0) ++added;
+        return added;
+    }
+    static std::vector<SDL_Event> queue;
+    queue.clear();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) queue.push_back(event);
+    int matched = 0;
+    for (SDL_Event &queued : queue) {
+        const bool match = queued.type >= minType && queued.type <= maxType &&
+                           (events == nullptr || matched < numevents);
+        if (match) {
+            if (events) events[matched] = queued;
+            ++matched;
+            if (what == SDL_GETEVENT) continue;
+        }
+        SDL_PushEvent(&queued);
+    }
+    return matched;
+}
 
 // SDL 1.2's calls, which emscripten's SDL leaves empty.
 int SDL_EnableKeyRepeat(int delay, int interval) {
@@ -85,8 +110,9 @@ void initBrowserEvents() {
 }
 
 void prepareBrowserEvents() {
-    static std::array<SDL_Event, eventLimit> events;
-    int count = 0;
+    // Every event of the pass, in order; reused from pass to pass.
+    static std::vector<SDL_Event> events;
+    events.clear();
     const uint32_t now = SDL_GetTicks();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -94,12 +120,12 @@ void prepareBrowserEvents() {
             case SDL_KEYDOWN:
                 if (keyPressed(heldKey, event.key.keysym.sym, now, repeatSetting)) {
                     heldPress = event;
-                    keep(events, count, event);
+                    events.push_back(event);
                 }
                 break;
             case SDL_KEYUP:
                 keyReleased(heldKey, event.key.keysym.sym);
-                keep(events, count, event);
+                events.push_back(event);
                 break;
             case SDL_WINDOWEVENT:
                 // The page's focus and visibility, which SDL 1.2 games know as activation.
@@ -125,17 +151,17 @@ void prepareBrowserEvents() {
                     active.active.type = SDL_ACTIVEEVENT;
                     active.active.gain = pageActive ? 1 : 0;
                     active.active.state = SDL_APPACTIVE | SDL_APPINPUTFOCUS;
-                    keep(events, count, active);
+                    events.push_back(active);
                 }
                 break;
             default:
-                keep(events, count, event);
+                events.push_back(event);
                 break;
         }
     }
     // The key's own repeats, a press each, as SDL would have queued them.
     const int repeats = repeatsDue(heldKey, now, repeatSetting, repeatLimit);
-    for (int r = 0; r < repeats; ++r) keep(events, count, heldPress);
+    for (int r = 0; r < repeats; ++r) events.push_back(heldPress);
     int width = 0, height = 0;
     if (pageResized && pageSize(width, height)) {
         pageResized = false;
@@ -144,8 +170,8 @@ void prepareBrowserEvents() {
             resize.resize.type = SDL_VIDEORESIZE;
             resize.resize.w = width;
             resize.resize.h = height;
-            keep(events, count, resize);
+            events.push_back(resize);
         }
     }
-    for (int k = 0; k < count; ++k) SDL_PushEvent(&events[size_t(k)]);
+    for (SDL_Event &kept : events) SDL_PushEvent(&kept);
 }

@@ -90,13 +90,23 @@ export class Browser {
     for (const listener of [...this.listeners]) listener(message);
   }
 
-  send(method, params = {}, sessionId = undefined) {
+  // A command's answer; a failure when it has none within ms (a page that crashed or hangs
+  // answers nothing).
+  send(method, params = {}, sessionId = undefined, ms = 180000) {
     if (this.exited) return Promise.reject(new Error('chromium has ended'));
     const id = this.nextId++;
     const message = {id, method, params};
     if (sessionId) message.sessionId = sessionId;
     return new Promise((resolve, reject) => {
-      this.pending.set(id, {resolve, reject, method});
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error(`${method}: no answer within ${ms / 1000} s`));
+      }, ms);
+      const done = (f) => (value) => {
+        clearTimeout(timer);
+        f(value);
+      };
+      this.pending.set(id, {resolve: done(resolve), reject: done(reject), method});
       this.child.stdio[3].write(JSON.stringify(message) + '\0');
     });
   }
