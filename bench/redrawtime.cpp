@@ -54,7 +54,7 @@ void timedFrame(FrameKind frame, bool whole, Timings &into) {
     const double t1 = now(), c1 = processorTime();
     into.cpu.push_back(c1 - c0);
     into.wall.push_back(t1 - t0);
-    if (frame == gameFrame && lastFramePresented()) ++into.swapped;
+    if (frame == gameFrame && lastFramePlan().present) ++into.swapped;
 }
 
 // Walking holds Up and Left: he walks a circle, turning and waddling, and walls turn him.

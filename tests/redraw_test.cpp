@@ -53,27 +53,19 @@ uint64_t hashPixels(const std::vector<unsigned char> &rgb) {
     return h;
 }
 
-// Whether the last frame drew the overlay, or kept the one the buffer held.
-bool overlayDrawn = false;
-
-// The overlay half of a frame as drawGLScene draws it.
-void drawOverlay() {
-    updateOverlay();
-    overlayDrawn = overlayMustBeDrawn();
-    if (overlayDrawn) drawHud();
-}
-
 // One frame as drawGLScene draws it, read just before the swap (a frame that changed nothing
 // is not swapped; its buffer holds the picture all the same).
 std::vector<unsigned char> drawFrame() {
-    drawScene();
-    drawOverlay();
+    const FramePlan plan = prepareFrame();
+    drawPlannedFrame(plan);
     std::vector<unsigned char> rgb = readWindow();
-    if (frameMustBePresented(overlayDrawn)) {
-        SDL_GL_SwapBuffers();
-        noteFramePresented();
-    }
+    finishFrame(plan);
     return rgb;
+}
+
+// What the last frame did.
+const FramePlan &plan() {
+    return lastFramePlan();
 }
 
 // The shipped game in its start state, the intro already read.
@@ -179,12 +171,12 @@ WalkRun walkThrough(const SceneWalk &walk, bool whole, int keepFrame = -1) {
         if (whole) forceFullFrame();
         std::vector<unsigned char> rgb = drawFrame();
         run.hashes.push_back(hashPixels(rgb));
-        run.overlaysDrawn += overlayDrawn;
+        run.overlaysDrawn += plan().drawOverlay;
         run.speechFrames += drawSpeechStatus == 2;
         if (run.named.empty() || run.named.back() != closeObject) run.named.push_back(closeObject);
-        if (lastFullFrameReason() == FullFrameReason::none) {
+        if (plan().reason == FullFrameReason::none) {
             ++run.partial;
-            run.drawnPixels += (long long)lastRedrawBox().w * lastRedrawBox().h;
+            run.drawnPixels += (long long)plan().sceneBox.w * plan().sceneBox.h;
         }
         if (i == keepFrame) run.kept = std::move(rgb);
     }
@@ -317,13 +309,13 @@ TEST_F(Redraw, EveryChangeTheRegionCannotSeeDrawsTheWholeFrame) {
         restoreSceneColour();
         resizeWindow(width, height);
         settle();
-        ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
-        ASSERT_EQ(lastRedrawBox().w * lastRedrawBox().h, 0) << "standing still draws no scene";
+        ASSERT_EQ(plan().reason, FullFrameReason::none);
+        ASSERT_EQ(plan().sceneBox.w * plan().sceneBox.h, 0) << "standing still draws no scene";
         c.change();
         drawFrame();
-        EXPECT_EQ(lastFullFrameReason(), c.reason);
-        EXPECT_EQ(lastRedrawBox().w, sceneScissor[2]);
-        EXPECT_EQ(lastRedrawBox().h, sceneScissor[3]);
+        EXPECT_EQ(plan().reason, c.reason);
+        EXPECT_EQ(plan().sceneBox.w, sceneScissor[2]);
+        EXPECT_EQ(plan().sceneBox.h, sceneScissor[3]);
         if (ModelPart *hero = heroPart()) hero->x = hero->y = -3.0f;
     }
 }
@@ -331,12 +323,31 @@ TEST_F(Redraw, EveryChangeTheRegionCannotSeeDrawsTheWholeFrame) {
 TEST_F(Redraw, TheFirstFrameIsWhole) {
     // The start-up's resize asked for it already; a game with no frames kept draws whole too.
     drawFrame();
-    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::asked);
+    EXPECT_EQ(plan().reason, FullFrameReason::asked);
     drawFrame();
-    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::none);
-    resetRedraw();
+    EXPECT_EQ(plan().reason, FullFrameReason::none);
+    resetFramePlan();
     drawFrame();
-    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::firstFrame);
+    EXPECT_EQ(plan().reason, FullFrameReason::firstFrame);
+}
+
+// WOBBLER_WHOLE_FRAMES: every frame drawn whole and swapped, standing or not, on any target.
+TEST_F(Redraw, TheSwitchDrawsEveryFrameWhole) {
+    queryDrawTarget = fake;
+    fakeTarget = {7, 0, SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, false};
+    drawnFrames.everyFrameWhole = true;
+    settle();
+    for (int k = 0; k < 3; ++k) {
+        drawFrame();
+        EXPECT_EQ(plan().reason, FullFrameReason::everyFrame);
+        EXPECT_EQ(plan().sceneBox.h, sceneScissor[3]);
+        EXPECT_TRUE(plan().drawOverlay);
+        EXPECT_TRUE(plan().present);
+    }
+    drawnFrames.everyFrameWhole = false;
+    drawFrame();
+    drawFrame();
+    EXPECT_FALSE(plan().present) << "standing, once the switch is off";
 }
 
 // The window's own back buffer: only its age says which frame it holds.
@@ -344,7 +355,7 @@ TEST_F(Redraw, TheWindowBufferIsRedrawnFromTheFrameItsAgeNames) {
     queryDrawTarget = fake;
     fakeTarget = {0, 1, SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, false};
     settle();
-    ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
+    ASSERT_EQ(plan().reason, FullFrameReason::none);
 
     // Three places; the buffer then holds the frame two swaps old, the first of them.
     std::vector<PixelBox> boxes;
@@ -356,8 +367,8 @@ TEST_F(Redraw, TheWindowBufferIsRedrawnFromTheFrameItsAgeNames) {
         if (x == -9.0f) fakeTarget.bufferAge = 2;
         drawFrame();
     }
-    ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
-    const PixelBox r = lastRedrawBox();
+    ASSERT_EQ(plan().reason, FullFrameReason::none);
+    const PixelBox r = plan().sceneBox;
     const auto inside = [&](const PixelBox &b) {
         return b.x >= r.x && b.y >= r.y && b.x + b.w <= r.x + r.w && b.y + b.h <= r.y + r.h;
     };
@@ -367,19 +378,24 @@ TEST_F(Redraw, TheWindowBufferIsRedrawnFromTheFrameItsAgeNames) {
     EXPECT_EQ(r.x, std::min(boxes[0].x, boxes[2].x));
     EXPECT_EQ(r.x + r.w, std::max(boxes[0].x + boxes[0].w, boxes[2].x + boxes[2].w));
 
-    // Older than the frames kept, unknown, or drawn again without a swap: the whole frame.
+    // Older than the frames kept, of unknown age, or drawn over outside the frames recorded: the
+    // whole frame. Each of these frames moves the hero: one that changes nothing draws nothing.
     fakeTarget.bufferAge = 5;
+    heroPart()->x = -6.0f;
     drawFrame();
-    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::bufferTooOld);
+    EXPECT_EQ(plan().reason, FullFrameReason::bufferTooOld);
     fakeTarget.bufferAge = 0;
+    heroPart()->x = -3.0f;
     drawFrame();
-    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::bufferUnknown);
+    EXPECT_EQ(plan().reason, FullFrameReason::bufferUnknown);
     fakeTarget.bufferAge = 1;
+    heroPart()->x = -6.0f;
     drawFrame();
+    EXPECT_EQ(plan().reason, FullFrameReason::none);
     drawScene();
-    drawOverlay();
+    heroPart()->x = -9.0f;
     drawFrame();
-    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::bufferUnknown);
+    EXPECT_EQ(plan().reason, FullFrameReason::asked);
 }
 
 // Where the hero moves, the region holds where he was and where he is, and no more of the
@@ -392,8 +408,8 @@ TEST_F(Redraw, TheRegionIsTheHerosOldAndNewBoxes) {
     heroPart()->rotZ += 30.0f;
     ASSERT_TRUE(heroScreenBox(after));
     drawFrame();
-    ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
-    const PixelBox r = lastRedrawBox();
+    ASSERT_EQ(plan().reason, FullFrameReason::none);
+    const PixelBox r = plan().sceneBox;
     EXPECT_EQ(r.x, std::min(before.x, after.x));
     EXPECT_EQ(r.y, std::min(before.y, after.y));
     EXPECT_EQ(r.x + r.w, std::max(before.x + before.w, after.x + after.w));
@@ -411,7 +427,7 @@ TEST_F(Redraw, TheEndingAsksForItsTextEveryFrame) {
     ASSERT_LE(speechTimer, 0) << "the ending shows no text";
     timer[-speechTimer] = 5;
     drawFrame();
-    EXPECT_EQ(lastFullFrameReason(), FullFrameReason::none);
+    EXPECT_EQ(plan().reason, FullFrameReason::none);
     EXPECT_GT(timer[-speechTimer], 5) << "the ending's text was not asked for again";
 }
 
@@ -438,8 +454,10 @@ const SwapCase swapCases[] = {
     {"a message", false, [] { addSpeech(walkMessage, 50); }, true},
     {"the inventory mode", false, [] { inventoryMode = 1 - inventoryMode; }, true},
     {"a whole frame asked for", false, [] { forceFullFrame(); }, true},
-    // The swap hands the window another buffer: what it shows then is not known.
-    {"nothing changed, in the window's own buffer", true, [] {}, true},
+    // The window keeps showing the frame swapped last until the window system says it lost it.
+    {"nothing changed, in the window's own buffer", true, [] {}, false},
+    {"the hero moved, in the window's own buffer", true, [] { heroPart()->x += 1.0f; }, true},
+    {"an expose, in the window's own buffer", true, [] { forceFullFrame(); }, true},
 };
 
 TEST_F(Redraw, OnlyAFrameThatChangedAPixelIsSwapped) {
@@ -450,10 +468,10 @@ TEST_F(Redraw, OnlyAFrameThatChangedAPixelIsSwapped) {
                       SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, false};
         startOverlay();
         settle();
-        ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
+        ASSERT_EQ(plan().reason, FullFrameReason::none);
         c.change();
         drawGLScene();
-        EXPECT_EQ(lastFramePresented(), c.swapped);
+        EXPECT_EQ(plan().present, c.swapped);
         if (ModelPart *hero = heroPart()) {
             hero->x = hero->y = -3.0f;
             hero->rotZ = 0.0f;
@@ -518,13 +536,13 @@ TEST_F(Redraw, TheWindowShowsEveryFrameSwappedOrNot) {
         if (i == 25) addSpeech(walkMessage, 5);
         runTimers();
         drawGLScene();
-        (lastFramePresented() ? swapped : kept) += 1;
+        (plan().present ? swapped : kept) += 1;
         XSync(display, False);
         const std::vector<unsigned char> frame = readWindow(), screen = readScreen(display, window);
         ASSERT_EQ(screen.size(), frame.size()) << "the window's picture could not be read";
         if (screen != frame) {
             ++differing;
-            ADD_FAILURE() << "frame " << i << " (swapped " << lastFramePresented()
+            ADD_FAILURE() << "frame " << i << " (swapped " << plan().present
                           << ") is not what the window shows";
         }
     }
@@ -662,14 +680,14 @@ TEST_F(Redraw, ARegionReachingThePanelsRowsDrawsTheOverlay) {
     heroPart()->y = foundY + 3.0f;
     drawFrame();
     drawFrame();
-    ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
-    ASSERT_FALSE(overlayDrawn);
+    ASSERT_EQ(plan().reason, FullFrameReason::none);
+    ASSERT_FALSE(plan().drawOverlay);
     heroPart()->y = foundY;
     const std::vector<unsigned char> drawn = drawFrame();
-    ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
-    ASSERT_FALSE(isEmpty(lastRedrawBox()));
-    EXPECT_LT(lastRedrawBox().y, overlayPanelRows());
-    EXPECT_TRUE(overlayDrawn);
+    ASSERT_EQ(plan().reason, FullFrameReason::none);
+    ASSERT_FALSE(isEmpty(plan().sceneBox));
+    EXPECT_LT(plan().sceneBox.y, overlayPanelRows());
+    EXPECT_TRUE(plan().drawOverlay);
     forceFullFrame();
     const std::vector<unsigned char> whole = drawFrame();
     EXPECT_TRUE(drawn == whole) << "the frame differs from the whole frame";
@@ -733,7 +751,14 @@ const OverlayCase overlayCases[] = {
      [] {
          fakeTarget = {0, 1, SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, false};
      },
-     [] { fakeTarget.bufferAge = 2; }, false},
+     [] {
+         // A step drawn into the buffer of age 1, then the next step into the older one.
+         heroPart()->x += 0.2f;
+         drawFrame();
+         fakeTarget.bufferAge = 2;
+         heroPart()->x += 0.2f;
+     },
+     false},
     {"a resize", [] {}, [] { resizeWindow(width, height); }, true},
     {"another scene", [] {}, [] { switchMap(sceneBank); }, true},
 };
@@ -754,17 +779,18 @@ TEST_F(Redraw, EveryChangeOfTheOverlayDrawsIt) {
         c.before();
         settle();
         drawFrame();
-        ASSERT_EQ(lastFullFrameReason(), FullFrameReason::none);
-        ASSERT_FALSE(overlayDrawn) << "a standing frame with nothing changed drew the overlay";
+        ASSERT_EQ(plan().reason, FullFrameReason::none);
+        ASSERT_FALSE(plan().drawOverlay)
+            << "a standing frame with nothing changed drew the overlay";
         c.change();
         const std::vector<unsigned char> drawn = drawFrame();
-        EXPECT_EQ(lastFullFrameReason() != FullFrameReason::none, c.full);
-        EXPECT_TRUE(overlayDrawn);
+        EXPECT_EQ(plan().reason != FullFrameReason::none, c.full);
+        EXPECT_TRUE(plan().drawOverlay);
         // The state the change left settles again; the overlay is then kept.
         bool kept = false;
         for (int k = 0; k < 3 && !kept; ++k) {
             drawFrame();
-            kept = !overlayDrawn;
+            kept = !plan().drawOverlay;
         }
         if (fakeTarget.framebuffer != 0) {
             EXPECT_TRUE(kept) << "the overlay is drawn every frame";

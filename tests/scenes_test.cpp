@@ -20,7 +20,7 @@
 #include "actions.h"
 #include "hud.h"
 #include "models.h"
-#include "redraw.h"
+#include "frameplan.h"
 #include "scenefixture.h"
 #include "sound.h"
 #include "speech.h"

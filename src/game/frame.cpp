@@ -1,41 +1,84 @@
 // SPDX-License-Identifier: MIT
-// frame.cpp -- one whole frame: the scene, the overlay, the swap if anything changed, the counter
+// frame.cpp -- one frame: its plan, the scene, the overlay, the swap and the frame counter
 #include "frame.h"
 
 #include <SDL/SDL.h>
 
 #include <cstdio>
 
+#include "game.h"
 #include "hud.h"
-#include "redraw.h"
+#include "pace.h"
+#include "renderer.h"
 #include "scenes.h"
 
 uint32_t (*frameTicks)() = SDL_GetTicks;
+uint64_t framesPresented = 0;
 
 namespace {
 
 constexpr uint32_t frameReportInterval = 5000;
 
-// Frames presented since the last frame-rate line, and the tick of that line.
+// Frames at the display's pace since the last frame-rate line (shown, or found to change
+// nothing), and the tick of that line.
 int32_t Frames = 0;
 uint32_t T0 = 0;
 
+FramePlan lastPlan;
+
 }  // namespace
+
+// What this frame would show: the game's state, GL's and the target's.
+FrameView frameViewNow(const DrawTarget &target) {
+    FrameView f;
+    f.view.scene = map;
+    f.view.scissor = sceneScissor;
+    f.view.aspect = aspectRatio;
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, f.view.clearColour.data());
+    f.view.framebuffer = target.framebuffer;
+    f.view.appState = target.appState;
+    f.view.fullScreen = target.fullScreen;
+    f.hero = heroPlaceNow(sceneShowsHero(map));
+    f.overlay = currentOverlay();
+    f.buffers = buffersReplaced;
+    return f;
+}
 
 void resetFrameCounter() {
     Frames = 0;
     T0 = 0;
+    framesPresented = 0;
+    lastPlan = FramePlan{};
 }
 
-int drawGLScene() {
-    drawScene();
+FramePlan prepareFrame() {
+    takeSceneStep();
     updateOverlay();
-    const bool overlayDrawn = overlayMustBeDrawn();
-    if (overlayDrawn) drawHud();
-    if (frameMustBePresented(overlayDrawn)) {
+    // New buffers may come with another target.
+    if (buffersReplaced != drawnFrames.buffers) forgetDrawTarget();
+    const DrawTarget target = queryDrawTarget();
+    return planFrame(drawnFrames, target, frameViewNow(target), displayPace, paceClock());
+}
+
+void drawPlannedFrame(const FramePlan &plan) {
+    drawScene(plan);
+    if (plan.due && plan.drawOverlay) drawHud();
+}
+
+void finishFrame(const FramePlan &plan) {
+    if (plan.present) {
         SDL_GL_SwapBuffers();
-        noteFramePresented();
+        ++framesPresented;
+        noteSwap(paceClock(), lastPlan.present);
     }
+    recordFrame(drawnFrames, plan, heroMatrix);
+    if (plan.due) {
+        displayPace.nextFrameAt = plan.nextFrameAt;
+        displayPace.lastShownAt = plan.shownAt;
+    }
+    lastPlan = plan;
+    // A frame held back for the display's refresh is not a frame yet.
+    if (!plan.due) return;
 
     // A frame that changed nothing is still a frame of the game: it is on screen as it was.
     ++Frames;
@@ -47,5 +90,15 @@ int drawGLScene() {
         T0 = t;
         Frames = 0;
     }
+}
+
+int drawGLScene() {
+    const FramePlan plan = prepareFrame();
+    drawPlannedFrame(plan);
+    finishFrame(plan);
     return 1;
+}
+
+const FramePlan &lastFramePlan() {
+    return lastPlan;
 }

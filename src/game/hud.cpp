@@ -14,7 +14,6 @@
 #include "hotspots.h"
 #include "inventory.h"
 #include "layout.h"
-#include "redraw.h"
 #include "renderer.h"
 #include "speech.h"
 
@@ -85,38 +84,7 @@ void drawVerbPanel() {
     glEnd();
 }
 
-// Everything drawHud reads, by value: two equal states draw the same pixels. Only what the panel
-// showing reads is filled in, so the other panel's inputs cannot force a drawing.
-struct OverlayState {
-    std::array<GLint, 4> viewport{};
-    GLuint fontBase = 0;
-    std::array<GLuint, textureCount> textures{};
-    int32_t scene = -1;
-    int32_t showText = 0;
-    int32_t action = 0;
-    bool speech = false;
-    // The speech box.
-    int32_t speechStatus = 0;
-    std::array<std::string, speechRows> rows;
-    // The verb panel.
-    std::string hotspotName;
-    int32_t itemCount = 0;
-    std::array<int32_t, inventorySlots> items{};
-    int32_t inventoryMode = 0;
-    int32_t selectedItem = 0;
-
-    bool operator==(const OverlayState &o) const {
-        return viewport == o.viewport && fontBase == o.fontBase && textures == o.textures &&
-               scene == o.scene && showText == o.showText && action == o.action &&
-               speech == o.speech && speechStatus == o.speechStatus && rows == o.rows &&
-               hotspotName == o.hotspotName && itemCount == o.itemCount && items == o.items &&
-               inventoryMode == o.inventoryMode && selectedItem == o.selectedItem;
-    }
-};
-
-// What the overlay drawn last (or kept from the frame before it) shows.
-bool overlayKnown = false;
-OverlayState shownOverlay;
+}  // namespace
 
 OverlayState currentOverlay() {
     OverlayState s;
@@ -145,29 +113,14 @@ OverlayState currentOverlay() {
 
 // The rows from the window's bottom that any pixel of the panel can reach: every row the panel's
 // top edge passes through, even where it misses the row's centre.
-GLint panelRows(const std::array<GLint, 4> &viewport) {
+int overlayPanelRows(const std::array<GLint, 4> &viewport) {
     return viewport[1] + GLint(std::ceil(double(hudHeight - panelTop) / hudHeight * viewport[3]));
-}
-
-}  // namespace
-
-bool overlayMustBeDrawn() {
-    const OverlayState now = currentOverlay();
-    const bool same = overlayKnown && now == shownOverlay;
-    shownOverlay = now;
-    overlayKnown = true;
-    // Only a picture of the frame just before holds the overlay last drawn or kept.
-    if (!same || lastFullFrameReason() != FullFrameReason::none || lastHeldFrameAge() != 1)
-        return true;
-    // The scene's region may reach the panel's top row; the panel then covers it again.
-    const PixelBox box = lastRedrawBox();
-    return !isEmpty(box) && box.y < panelRows(now.viewport);
 }
 
 int overlayPanelRows() {
     std::array<GLint, 4> viewport{};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
-    return panelRows(viewport);
+    return overlayPanelRows(viewport);
 }
 
 void updateOverlay() {
@@ -208,6 +161,4 @@ void drawHud() {
 
 void resetHud() {
     showingSpeech = false;
-    overlayKnown = false;
-    shownOverlay = OverlayState{};
 }

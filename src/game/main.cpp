@@ -11,13 +11,10 @@
 #include <system_error>
 #include <vector>
 
-#include "frame.h"
 #include "game.h"
-#include "input.h"
 #include "layout.h"
-#include "physics.h"
-#include "redraw.h"
-#include "renderer.h"
+#include "pace.h"
+#include "pass.h"
 #include "sound.h"
 #include "startup.h"
 #include "sys.h"
@@ -93,21 +90,7 @@ bool windowlessDriverNotAskedFor(char *driver, size_t size) {
 
 }  // namespace
 
-[[noreturn]] void Quit(int code) {
-    printf("Closing game\n");
-    // Seen even if a sanitizer ends the process at exit before stdio flushes.
-    fflush(stdout);
-    // Without a window there is no GL context whose objects could be deleted.
-    freeGLResources(surface != nullptr);
-    freeSounds();
-    closeAudio();
-    SDL_Quit();
-    exit(code);
-}
-
 int SDL_main(int argc, char **argv) {
-    int active = 1;
-
     keepDiagnostics();
     if (!findDataFolder(argc > 0 ? argv[0] : nullptr)) Quit(1);
 
@@ -128,59 +111,11 @@ int SDL_main(int argc, char **argv) {
     openAudio();
     startGame(hudWidth, hudHeight);
 
+    startPacing();
+
     while (!done) {
-        SDL_Event event;
-        // Inactive, the game neither updates nor draws: it sleeps until the
-        // next event instead of polling at full speed. SDL's clock runs on,
-        // so the first update once active again catches up the missed time.
-        bool waited = !active && SDL_WaitEvent(&event);
-        // The window system threw the picture away (an expose, a mode set for a resize or
-        // for full screen): even a game that stands still while inactive shows its
-        // unchanged state again.
-        bool pictureLost = false;
-        const uint32_t modeSetsBefore = modeSets;
-        while (waited || SDL_PollEvent(&event)) {
-            waited = false;
-            switch (event.type) {
-                case SDL_ACTIVEEVENT:
-                    // Application, input and mouse focus alike.
-                    active = event.active.gain ? 1 : 0;
-                    break;
-                case SDL_KEYDOWN:
-                    handleKeyPressed(&event.key.keysym);
-                    break;
-                case SDL_KEYUP:
-                    handleKeyUp(&event.key.keysym);
-                    break;
-                case SDL_QUIT:
-                    done = 1;
-                    break;
-                case SDL_VIDEORESIZE:
-                    if (!resizeVideo(event.resize.w, event.resize.h)) Quit(1);
-                    break;
-                case SDL_VIDEOEXPOSE:
-                    // The window lost some of its picture (shown again, uncovered): a frame
-                    // that changed nothing would not put it back.
-                    forceFullFrame();
-                    pictureLost = true;
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (modeSets != modeSetsBefore) pictureLost = true;
-        if (active) {
-            calculatePhysics();
-            drawGLScene();
-            // Nothing moved and nothing was shown: give the processor back for a
-            // millisecond rather than ask again at once. Held keys and countdowns
-            // catch up by the millisecond whenever the next pass comes.
-            if (!lastFramePresented()) SDL_Delay(1);
-        } else if (pictureLost) {
-            // The picture only: no update step runs, so nothing moves.
-            forceFullFrame();
-            drawGLScene();
-        }
+        runPass();
+        waitForNextPass();
     }
 
     Quit(0);

@@ -1,63 +1,44 @@
 // SPDX-License-Identifier: MIT
-// redraw.h -- which pixels a frame must draw again: the whole window, or only where the hero was
-// and is, when the picture the buffer holds is known
+// redraw.h -- the hero's pixels: where his placement puts him on screen, and drawing him there
 #pragma once
 
 #include <GL/gl.h>
 
-#include <cstdint>
+#include <array>
+#include <tuple>
 
 // PixelBox
 #include "screenbox.h"
 
-// Why a frame drew the whole window, or that it did not.
-enum class FullFrameReason {
-    none,           // only the changed region was drawn
-    firstFrame,     // nothing drawn yet, or the history was dropped
-    asked,          // forceFullFrame: resize, new context, activation, full screen
-    viewChanged,    // another scene, window size or clear colour than the last frame's
-    bufferUnknown,  // nothing says what the buffer holds
-    bufferTooOld,   // the buffer holds a frame older than the history kept
-    heroUnknown,    // the hero's place on screen cannot be bounded
+// The hero as a frame shows him: the placement of his model's part 0, when the scene draws him.
+struct HeroPlace {
+    bool shown = false;  // the scene draws the hero (a scene with a camera, a hero model loaded)
+    std::array<float, 6> values{};  // x, y, z, rotX, rotY, rotZ
+    bool operator==(const HeroPlace &o) const {
+        return std::tie(shown, values) == std::tie(o.shown, o.values);
+    }
 };
 
-// What the buffer the next frame draws into holds, as the window system reports it.
-struct DrawTarget {
-    GLint framebuffer;  // the bound draw framebuffer object; 0 for the window's own buffers
-    int bufferAge;      // frames since the window's back buffer was last drawn; 0 unknown
-    uint8_t appState;   // SDL_GetAppState: focus and minimising change what a window keeps
-    bool fullScreen;    // the window surface is full screen
+// The frame the scene draws the hero in: the model-view before his placement, the projection
+// and the viewport.
+struct HeroMatrix {
+    bool known = false;
+    std::array<GLfloat, 16> modelview{}, projection{};
+    std::array<GLint, 4> viewport{};
 };
-// Asks GL and GLX; tests hand in their own to reach every case.
-extern DrawTarget (*queryDrawTarget)();
-DrawTarget queryWindowDrawTarget();
+// The hero's frame at the last drawHero.
+extern HeroMatrix heroMatrix;
 
-// The next frame draws the whole window: something changed that the region cannot see.
-void forceFullFrame();
-// Forgets every frame drawn so far and asks the window again (the game's start state).
-void resetRedraw();
-
-// The start of the scene half: decides what this frame redraws, clears it and sets the
-// scissor for the scene. Returns false when no pixel of the scene changed (the scissor is off
-// then and the scene need not be drawn).
-bool beginSceneRedraw();
-// Draws the hero, keeping the matrix that places him for the next frame's region.
+// The hero as a scene that shows him, or one that does not, shows him now.
+HeroPlace heroPlaceNow(bool sceneShowsHim);
+// Draws the hero, keeping the matrix that places him in heroMatrix.
 void drawHero();
-// After the overlay: whether this frame must be swapped to the window. A frame that changed no
-// pixel of a framebuffer object the window already shows need not be: the window keeps the
-// picture, and on software GL the copy out at the swap is most of a frame's cost.
-bool frameMustBePresented(bool overlayDrawn);
-// After the swap: the frame drawn is the one on screen now.
-void noteFramePresented();
-// Whether the last frame was swapped to the window.
-bool lastFramePresented();
-
-// What the last frame did: the reason it drew everything, or none and the box it drew.
-FullFrameReason lastFullFrameReason();
-PixelBox lastRedrawBox();
-// How many frames old the picture was that the last frame drew its region over (1: the frame
-// before it); 0 when it drew the whole window.
-int lastHeldFrameAge();
-// Where the hero's pixels lie for his placement now, from the matrix kept at the last frame;
-// false when they cannot be bounded.
+// The window box of every vertex of the hero at a placement, in a frame; an empty box when he
+// is not shown. False when it cannot be bounded: no frame known, a vertex at or behind the eye,
+// or a placement that is not finite.
+bool projectHero(const HeroMatrix &matrix, const HeroPlace &place, PixelBox &box);
+// Where the hero's pixels lie for his placement now, in the frame he was last drawn in (a scene
+// that shows him).
 bool heroScreenBox(PixelBox &box);
+// No frame of the hero known (the game's start state).
+void resetHeroMatrix();

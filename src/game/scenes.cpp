@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "frameplan.h"
 #include "hotspots.h"
 #include "models.h"
 #include "objectdrawer.h"
@@ -70,10 +71,10 @@ std::array<TriangleBoxes, stillModels> stillBoxes;
 
 // A frame that draws only a region sends only the triangles that can reach it, in their order
 // and with their materials: submitting the rest costs as much as drawing them, for no pixel.
-void drawStill(Model model, StillModel place) {
+void drawStill(const FramePlan &plan, Model model, StillModel place) {
     TriangleBoxes &boxes = stillBoxes[place];
-    if (lastFullFrameReason() == FullFrameReason::none) {
-        drawObjectInBox(model, lastRedrawBox(), boxes);
+    if (plan.reason == FullFrameReason::none) {
+        drawObjectInBox(model, plan.sceneBox, boxes);
     } else {
         // Whatever changed the view may have changed the models: build the boxes again.
         boxes.valid = false;
@@ -81,27 +82,27 @@ void drawStill(Model model, StillModel place) {
     }
 }
 
-void drawHouse() {
+void drawHouse(const FramePlan &plan) {
     glPushMatrix();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureObjects[houseSlot]);
-    drawStill(Talo, houseWalls);
+    drawStill(plan, Talo, houseWalls);
     glPopMatrix();
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
     glPushMatrix();
-    drawStill(Box, houseBox);
+    drawStill(plan, Box, houseBox);
     glPopMatrix();
     drawHero();
     glPopMatrix();
 }
 
-void drawBeach() {
+void drawBeach(const FramePlan &plan) {
     glPushMatrix();
     glDisable(GL_TEXTURE_2D);
     // The houses stand in the frame the hero and the charterer build on.
-    drawStill(Beachhouses, beachHouses);
+    drawStill(plan, Beachhouses, beachHouses);
     glPushMatrix();
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
     drawHero();
@@ -110,13 +111,13 @@ void drawBeach() {
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
     glRotatef(60.0f, 0.0f, 1.0f, 0.0f);
     glTranslatef(3.0f, -1.0f, -9.0f);
-    drawStill(Meduusa, beachCharterer);
+    drawStill(plan, Meduusa, beachCharterer);
     glPopMatrix();
     glEnable(GL_TEXTURE_2D);
     glPushMatrix();
     glBindTexture(GL_TEXTURE_2D, textureObjects[beachSlot]);
     glScalef(1.5f, 1.5f, 1.5f);
-    drawStill(Beach, beachGround);
+    drawStill(plan, Beach, beachGround);
     glPopMatrix();
     glPopMatrix();
 }
@@ -131,11 +132,11 @@ void drawBigHero() {
     glPopMatrix();
 }
 
-void drawBank() {
+void drawBank(const FramePlan &plan) {
     glPushMatrix();
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();
-    drawStill(Bank, bankHall);
+    drawStill(plan, Bank, bankHall);
     glPopMatrix();
     drawBigHero();
     glPushMatrix();
@@ -143,11 +144,12 @@ void drawBank() {
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glTranslatef(0.0f, -1.0f, -11.0f);
     glScalef(2.5f, 2.5f, 2.5f);
-    drawStill(Meduusa, bankOfficer);
+    drawStill(plan, Meduusa, bankOfficer);
     glPopMatrix();
     glPopMatrix();
 }
 
+// The story scenes draw no models: their steps are taken every frame, drawn or not.
 void drawVoyage() {
     if (showText != 0) return;
     playSound(aani2);
@@ -155,14 +157,14 @@ void drawVoyage() {
     showText = 1;
 }
 
-void drawIsland() {
+void drawIsland(const FramePlan &plan) {
     glPushMatrix();
     glDisable(GL_TEXTURE_2D);
     glPushMatrix();
-    drawStill(Land, islandLand);
+    drawStill(plan, Land, islandLand);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureObjects[buttonSlot]);
-    drawStill(Button, islandButton);
+    drawStill(plan, Button, islandButton);
     glPopMatrix();
     // The button leaves texturing on; the hero is drawn under it.
     drawBigHero();
@@ -175,21 +177,22 @@ void drawEnding() {
     if (showText == 1) addSpeech(victoryText, victoryDuration);
 }
 
-// A fixed camera per scene; the story scenes have none and draw no models.
+// A fixed camera per scene; the story scenes have none and draw no models, only take a step.
 struct SceneView {
     bool hasCamera;
     std::array<GLfloat, 3> translation;
     GLfloat turnZ;  // extra turn about z after the translation
-    void (*draw)();
+    void (*draw)(const FramePlan &);
+    void (*step)();
 };
 
 constexpr SceneView sceneViews[] = {
-    {true, {-7.0f, -24.0f, -10.0f}, 0.0f, drawHouse},
-    {true, {-7.0f, -14.0f, -10.0f}, 80.0f, drawBeach},
-    {true, {1.0f, -46.0f, -22.0f}, 0.0f, drawBank},
-    {false, {}, 0.0f, drawVoyage},
-    {true, {1.0f, -46.0f, -22.0f}, 0.0f, drawIsland},
-    {false, {}, 0.0f, drawEnding},
+    {true, {-7.0f, -24.0f, -10.0f}, 0.0f, drawHouse, nullptr},
+    {true, {-7.0f, -14.0f, -10.0f}, 80.0f, drawBeach, nullptr},
+    {true, {1.0f, -46.0f, -22.0f}, 0.0f, drawBank, nullptr},
+    {false, {}, 0.0f, nullptr, drawVoyage},
+    {true, {1.0f, -46.0f, -22.0f}, 0.0f, drawIsland, nullptr},
+    {false, {}, 0.0f, nullptr, drawEnding},
 };
 
 }  // namespace
@@ -221,33 +224,57 @@ void restoreSceneColour() {
         setClearColour(arrival->clearColour);
 }
 
-void drawScene() {
+bool sceneShowsHero(int32_t id) {
+    const SceneView *view = sceneRow(sceneViews, id);
+    return view != nullptr && view->hasCamera;
+}
+
+void takeSceneStep() {
+    const SceneView *view = sceneRow(sceneViews, map);
+    if (view != nullptr && view->step != nullptr) view->step();
+}
+
+void drawScene(const FramePlan &plan) {
+    if (!plan.due || isEmpty(plan.sceneBox)) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
-
     loadPerspective();
 
-    const SceneView *view = sceneRow(sceneViews, map);
-    // The whole window, or only where the hero was and is: nothing else of the scene moves.
-    // With nothing changed a scene of models is not drawn again; the story scenes draw none
-    // and take their steps every frame.
-    if (!beginSceneRedraw() && (view == nullptr || view->hasCamera)) return;
+    // The whole scene, or only where the hero was and is: nothing else of it moves.
+    if (plan.reason != FullFrameReason::none) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Nothing of the scene shows under the overlay's opaque panel: leave those pixels alone.
+        glScissor(sceneScissor[0], sceneScissor[1], sceneScissor[2], sceneScissor[3]);
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        const PixelBox &box = plan.sceneBox;
+        glScissor(box.x, box.y, box.w, box.h);
+        glEnable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     glPushMatrix();
     glLightfv(GL_LIGHT0, GL_POSITION, fLightPos);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-
-    if (view != nullptr) {
-        if (view->hasCamera) {
-            glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
-            glRotatef(70.0f, 1.0f, 0.0f, 0.0f);
-            glTranslatef(view->translation[0], view->translation[1], view->translation[2]);
-            if (view->turnZ != 0.0f) glRotatef(view->turnZ, 0.0f, 0.0f, 1.0f);
-        }
-        view->draw();
+    const SceneView *view = sceneRow(sceneViews, map);
+    if (view != nullptr && view->hasCamera) {
+        glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
+        glRotatef(70.0f, 1.0f, 0.0f, 0.0f);
+        glTranslatef(view->translation[0], view->translation[1], view->translation[2]);
+        if (view->turnZ != 0.0f) glRotatef(view->turnZ, 0.0f, 0.0f, 1.0f);
+        view->draw(plan);
     }
-
     glPopMatrix();
     // The overlay and anything else drawn after the scene cover the whole window.
     glDisable(GL_SCISSOR_TEST);
+}
+
+void drawScene() {
+    takeSceneStep();
+    drawScene(wholeScenePlan());
+    forceFullFrame();
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// startup.cpp -- the game's one start-up: its window, the game state and assets in it, and the
-// window opened again at a new size
+// startup.cpp -- the game's one start-up: its window, the game state and assets in it, the
+// window opened again at a new size, and the game's one end
 #include "startup.h"
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 
 #include "game.h"
 #include "inventory.h"
+#include "pace.h"
 #include "renderer.h"
 #include "scenes.h"
 #include "sound.h"
@@ -76,6 +77,7 @@ bool openGameWindow(int width, int height) {
     if (videoInfo->blit_hw) videoFlags |= SDL_HWACCEL;
 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    askForSwapInterval();
     // SDL takes the icon only before the first mode set.
     setWindowIcon();
     surface = SDL_SetVideoMode(width, height, windowBpp, videoFlags);
@@ -141,4 +143,16 @@ void restoreGLResources() {
 void resetStartup() {
     videoFlags = startFlags;
     modeSets = 0;
+}
+
+[[noreturn]] void Quit(int code) {
+    printf("Closing game\n");
+    // Seen even if a sanitizer ends the process at exit before stdio flushes.
+    fflush(stdout);
+    // Without a window there is no GL context whose objects could be deleted.
+    freeGLResources(surface != nullptr);
+    freeSounds();
+    closeAudio();
+    SDL_Quit();
+    exit(code);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// startup.h -- the game's one start-up: its window, the game state and assets in it, and the
-// window opened again at a new size
+// startup.h -- the game's one start-up: its window, the game state and assets in it, the
+// window opened again at a new size, and the game's one end
 #pragma once
 
 #include <SDL/SDL.h>
@@ -41,3 +41,6 @@ void toggleFullScreen();
 void restoreGLResources();
 // The video flags back to those of the first mode set.
 void resetStartup();
+// Says "Closing game", releases the textures, models, sounds and font, shuts SDL down and ends
+// the process with the code.
+[[noreturn]] void Quit(int code);

@@ -46,6 +46,14 @@ bool hasStream(DWORD which) {
     return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
+// Points stream at a new file. freopen does that, except where the C runtime opened the stream
+// with no descriptor at all (Wine's msvcrt refuses those): the stream then takes over a stream
+// opened on the file (msvcrt's FILE is a plain record), which is never used by itself again.
+void sendStreamTo(FILE *stream, const fs::path &file) {
+    if (_wfreopen(file.c_str(), L"w", stream)) return;
+    if (FILE *opened = _wfopen(file.c_str(), L"w")) *stream = *opened;
+}
+
 }  // namespace
 
 void keepDiagnostics() {
@@ -56,9 +64,9 @@ void keepDiagnostics() {
     std::error_code error;
     const fs::path folder = fs::path(local) / L"Wobbler";
     fs::create_directories(folder, error);
-    if (!haveOut) _wfreopen((folder / L"stdout.txt").c_str(), L"w", stdout);
+    if (!haveOut) sendStreamTo(stdout, folder / L"stdout.txt");
     if (!haveErr) {
-        _wfreopen((folder / L"stderr.txt").c_str(), L"w", stderr);
+        sendStreamTo(stderr, folder / L"stderr.txt");
         // A line that says why the game ended must be there even if it ends abruptly.
         setvbuf(stderr, nullptr, _IONBF, 0);
     }

@@ -4,11 +4,14 @@
 #include "autopilot.h"
 #include "fontengine.h"
 #include "frame.h"
+#include "frameplan.h"
 #include "game.h"
 #include "hotspots.h"
 #include "hud.h"
 #include "inventory.h"
 #include "models.h"
+#include "pace.h"
+#include "pass.h"
 #include "physics.h"
 #include "redraw.h"
 #include "renderer.h"
@@ -32,7 +35,10 @@ void resetGameState() {
     resetSpeech();
     resetHud();
     resetFrameCounter();
-    resetRedraw();
+    resetFramePlan();
+    resetHeroMatrix();
+    resetPace();
+    resetPass();
     resetScenes();
     resetRenderer();
     resetModels();

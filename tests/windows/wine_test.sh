@@ -202,6 +202,29 @@ if find_game_window "started elsewhere"; then
   escape_ends "started elsewhere"
 fi
 
+# 4b. Started as from the desktop, with no standard streams: its lines go to
+#     %LOCALAPPDATA%\Wobbler (Wine gives a program started from a terminal the terminal's).
+logs="$drive_c/users/$(id -un)/AppData/Local/Wobbler"
+if x86_64-w64-mingw32-gcc-win32 -municode -O2 -Wall -Wextra -o "$work/nostreams.exe" \
+  "$checkout/tests/windows/nostreams.c"; then
+  (SDL_AUDIODRIVER=dummy exec wine "$work/nostreams.exe" "$(winepath -w "$game_dir/wobbler.exe")") \
+    >"$work/out" 2>"$work/err" &
+  game_pid=$!
+  if find_game_window "started with no streams"; then
+    xdotool key --window "$win" Escape
+    wait_end "$game_pid" 30
+    game_pid=
+    if [ "$status" -eq 0 ] && tr -d '\r' <"$logs/stdout.txt" 2>/dev/null | grep -qx 'Closing game' &&
+      [ -f "$logs/stderr.txt" ] && [ ! -s "$work/out" ]; then
+      pass "with no standard streams the game writes its lines to %LOCALAPPDATA%\\Wobbler"
+    else
+      fail "with no standard streams: status $status, in $logs: $(ls "$logs" 2>&1)"
+    fi
+  fi
+else
+  fail "nostreams.exe did not build"
+fi
+
 # 5. No data/ anywhere: status 1 and the places it looked.
 mkdir -p "$work/nodata/game"
 cp "$game_dir"/*.exe "$game_dir"/*.dll "$work/nodata/game/"
