@@ -88,14 +88,6 @@ int SDL_EnableKeyRepeat(int delay, int interval) {
     return 0;
 }
 
-// A page cannot wait on its main thread; the browser's loop never asks it to (its animation
-// frame runs a pass, and the pass takes what is there).
-int SDL_WaitEvent(SDL_Event *event) {
-    if (SDL_PollEvent(event)) return 1;
-    SDL_SetError("SDL_WaitEvent: a web page cannot wait for events");
-    return 0;
-}
-
 void SDL_GetKeyRepeat(int *delay, int *interval) {
     if (delay) *delay = repeatSetting.delay;
     if (interval) *interval = repeatSetting.interval;

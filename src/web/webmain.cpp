@@ -7,13 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frame.h"
 #include "game.h"
-#include "input.h"
 #include "layout.h"
-#include "physics.h"
-#include "redraw.h"
-#include "renderer.h"
+#include "pace.h"
+#include "pass.h"
 #include "sound.h"
 #include "startup.h"
 #include "webevents.h"
@@ -23,56 +20,16 @@ extern "C" void wobblerFlushGL();
 
 namespace {
 
-int active = 1;
-
-[[noreturn]] void quitGame(int code) {
-    printf("Closing game\n");
-    fflush(stdout);
-    emscripten_cancel_main_loop();
-    freeGLResources(surface != nullptr);
-    freeSounds();
-    closeAudio();
-    SDL_Quit();
-    exit(code);
-}
-
-void runPass() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_ACTIVEEVENT:
-                active = event.active.gain ? 1 : 0;
-                break;
-            case SDL_KEYDOWN:
-                handleKeyPressed(&event.key.keysym);
-                break;
-            case SDL_KEYUP:
-                handleKeyUp(&event.key.keysym);
-                break;
-            case SDL_QUIT:
-                done = 1;
-                break;
-            case SDL_VIDEORESIZE:
-                if (!resizeVideo(event.resize.w, event.resize.h)) quitGame(1);
-                break;
-            case SDL_VIDEOEXPOSE:
-                forceFullFrame();
-                break;
-            default:
-                break;
-        }
-    }
-    if (active) {
-        calculatePhysics();
-        drawGLScene();
-    }
-}
-
+// One pass of the game's loop per animation frame: the browser's frame is the display's pace,
+// so the pass never waits.
 void browserFrame() {
     prepareBrowserEvents();
     runPass();
     wobblerFlushGL();
-    if (done) quitGame(0);
+    if (done) {
+        emscripten_cancel_main_loop();
+        Quit(0);
+    }
 }
 
 }  // namespace
@@ -80,11 +37,12 @@ void browserFrame() {
 int main() {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
-        return 1;
+        Quit(1);
     }
-    if (!openGameWindow(hudWidth, hudHeight)) return 1;
+    if (!openGameWindow(hudWidth, hudHeight)) Quit(1);
     openAudio();
     startGame(hudWidth, hudHeight);
+    startPacing();
     initBrowserEvents();
     emscripten_set_main_loop(browserFrame, 0, 1);
     return 0;
