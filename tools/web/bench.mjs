@@ -76,8 +76,7 @@ try {
     const frames1 = await page.evaluate('benchFrames');
     const cpu1 = treeCpuSeconds(browser.child.pid);
     const wall = Number(process.hrtime.bigint() - wall0) / 1e9;
-    await page.send('Input.dispatchKeyEvent', {type: 'keyUp', ...keys[key]});
-    // Draws per frame, counted on the WebGL context for two frames.
+    // Draws per frame while the key is held, counted on the WebGL context for two frames.
     const draws = await page.evaluate(`(async () => {
       const gl = Module.canvas.getContext('webgl');
       let n = 0;
@@ -92,6 +91,7 @@ try {
       gl.drawArrays = arrays;
       return n / 2;
     })()`);
+    await page.send('Input.dispatchKeyEvent', {type: 'keyUp', ...keys[key]});
     // What one of the game's lines costs the page: a walk step's, 20000 times.
     const lineMs = await page.evaluate(`(() => { const t = performance.now();
         for (let i = 0; i < 20000; i++) Module.print('3.000000 -7.390000');
