@@ -4,11 +4,16 @@
 #include "wrapped.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
 
 #include <cstdint>
 
+#include "fontengine.h"
+#include "frame.h"
 #include "layout.h"
+#include "loadtga.h"
 #include "objectloader.h"
 #include "stats.h"
 
@@ -25,18 +30,24 @@ namespace {
 bool firstFrameDone = false;
 }  // namespace
 
-extern "C" {
-int __real_SDL_Init(Uint32);
-SDL_Surface *__real_SDL_SetVideoMode(int, int, int, Uint32);
-int __real_Mix_OpenAudio(int, Uint16, int, int);
-void __real_SDL_GL_SwapBuffers();
-GLint __real_gluBuild2DMipmaps(GLenum, GLint, GLsizei, GLsizei, GLenum, GLenum, const void *);
-unsigned char *__real__Z10gltLoadTGAPKcPiS1_S1_Pj(const char *, GLint *, GLint *, GLint *,
-                                                  GLenum *);
-Model __real__Z10loadObjectPKch(const char *, uint8_t);
-void __real__Z9BuildFontj(GLuint);
-int __real__Z11drawGLScenev();
+// The linker sends the game's calls to each __wrap_ and the wrapper's to __real_ by name alone,
+// and a C++ name says nothing of the return type: each pair is declared as the very function it
+// stands in for, so a wrapper that no longer matches it stops the build here, rather than time
+// a call of another type in silence. (A new parameter changes the name, and the __real_ of the
+// old one then finds nothing to link to.)
+#define WRAPPED(function, symbol) extern "C" decltype(function) __real_##symbol, __wrap_##symbol
+WRAPPED(SDL_Init, SDL_Init);
+WRAPPED(SDL_SetVideoMode, SDL_SetVideoMode);
+WRAPPED(Mix_OpenAudio, Mix_OpenAudio);
+WRAPPED(SDL_GL_SwapBuffers, SDL_GL_SwapBuffers);
+WRAPPED(gluBuild2DMipmaps, gluBuild2DMipmaps);
+WRAPPED(gltLoadTGA, _Z10gltLoadTGAPKcPiS1_S1_Pj);
+WRAPPED(loadObject, _Z10loadObjectPKch);
+WRAPPED(BuildFont, _Z9BuildFontj);
+WRAPPED(drawGLScene, _Z11drawGLScenev);
+#undef WRAPPED
 
+extern "C" {
 int __wrap_SDL_Init(Uint32 flags) {
     double t = now();
     int r = __real_SDL_Init(flags);

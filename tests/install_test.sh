@@ -196,7 +196,14 @@ fi
 
 # 8. The .deb: its control fields and files (tests/freshroot_*_test.sh install one and start it
 #    on a fresh Debian).
-if ! (cd "$build" && cpack -G DEB -B "$work/package") >"$work/cpack.log" 2>&1; then
+#    cpack -G DEB would first build whatever is out of date, under the programs other tests are
+#    running: the package is made instead from the build installed as CPack installs it (for
+#    /usr, stripped) into a staging folder, which gives the same files and control fields.
+if ! DESTDIR=$work/stage cmake --install "$build" --prefix /usr --strip >"$work/stage.log" 2>&1; then
+  fail "cmake --install --prefix /usr into a staging folder"
+  tail -n 20 "$work/stage.log"
+elif ! (cd "$build" && cpack -G DEB -B "$work/package" -D CPACK_INSTALL_CMAKE_PROJECTS= \
+  -D "CPACK_INSTALLED_DIRECTORIES=$work/stage;/") >"$work/cpack.log" 2>&1; then
   fail "cpack -G DEB"
   tail -n 20 "$work/cpack.log"
 fi

@@ -12,25 +12,11 @@
 // which writes the references and the README pictures (docs/) from the same
 // renders instead of comparing.
 //
-// The tolerance, from measurements (Mesa 22.3.6 llvmpipe with LLVM 15, Xvfb,
-// a 16-core AVX-512 Xeon; the sanitizer build that the tests use):
-// - every state drawn under taskset -c 0, -c 0-1 and -c 0-15, each with
-//   LP_NUM_THREADS=0 and =4, with LP_NUM_THREADS=16, and with
-//   LP_NATIVE_VECTOR_WIDTH=128 (the code path of a CPU without AVX), and by
-//   the release build, against references drawn by the sanitizer build with
-//   LP_NUM_THREADS=0 on all cores: not one pixel differs in any state;
-// - softpipe, a different rasteriser, as a stand-in for another Mesa: the
-//   voyage and ending texts are off by at most 1 level; the house intro (a
-//   scene without the panel's lines) has 94134 pixels off at all, 1893 by more
-//   than 4 levels, 578 by more than 8, 75 by more than 16; in every state with
-//   the verb panel the panel's lines fall on the next row (about 2056 pixels
-//   off by 255), which is a real difference and fails.
-// So a pixel counts as different when one channel is more than 16 levels off,
-// and a state fails when more than 786 pixels (0.1% of the frame) differ. The
-// smallest faults that must be caught stay well above that: without the depth
-// test the bank has 1783 such pixels (the house 10618), with the charterer
-// moved from z -9 to -19 the beach 4739, the box without its half turn the
-// house 27763.
+// A pixel differs when one of its channels is more than 16 levels off, and a state fails when
+// more than 0.1% of the frame differs. Mesa's llvmpipe draws the same pixels whatever the cores,
+// threads or vector width, so there the references match exactly; the tolerance is for another
+// rasteriser's rounding along edges and in text, and stays well below the smallest faults worth
+// catching: a lost depth test, or a model out of place or not turned, changes thousands of pixels.
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>

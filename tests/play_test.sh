@@ -32,19 +32,22 @@ viewPixels() {
 }
 
 # The intro shows for 5000 ms of game time; then the verb panel returns and
-# names the nearest hotspot. Wait for its label, 60 s at most.
+# names the nearest hotspot. Wait for its label, then until two pictures in a
+# row show the same label: the whole of it is on screen.
 ink=
-for _ in $(seq 120); do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the intro"
+labelShown() {
     shot
     ink=$(labelInk)
-    [ -n "$ink" ] && break
-    sleep 0.5
-done
-[ -n "$ink" ] || fail "no hotspot label at (20, 628) after the intro"
-sleep 0.5  # one more frame, so the whole label is on screen
-shot
-ink=$(labelInk)
+    [ -n "$ink" ]
+}
+poll_while_alive "$game_pid" labelShown || fail "no hotspot label at (20, 628) after the intro"
+labelSettled() {
+    local before=$ink
+    shot
+    ink=$(labelInk)
+    [ "$ink" = "$before" ]
+}
+poll_while_alive "$game_pid" labelSettled && [ -n "$ink" ] || fail "the hotspot label did not stay"
 read -r left right < <(echo "$ink" | awk 'NR == 1 { lo = hi = $1 } { if ($1 < lo) lo = $1; if ($1 > hi) hi = $1 } END { print lo, hi }')
 span=$((right - left + 1))
 # "Door" at scale 1.2 covers (14 * 3 + 16) * 1.2 = 69.6 units from x = 20; the
@@ -62,19 +65,19 @@ echo "play_test: house: $(viewPixels "89,89,89") background pixels, $sky sky pix
 
 # Use the door: the hero goes out to the beach, under the sky colour.
 xdotool key --clearmodifiers u
-for _ in $(seq 40); do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the use key"
-    sleep 0.25
+atBeach() {
     shot
     sky=$(viewPixels "153,153,255")
-    [ "$sky" -ge 30000 ] && break
-done
+    [ "$sky" -ge 30000 ]
+}
+poll_while_alive "$game_pid" atBeach
 echo "play_test: after u: $sky sky pixels"
 [ "$sky" -ge 30000 ] || fail "u did not take the hero to the beach (no sky colour)"
-# He stands at the beach's entry, out of reach of its three hotspots.
-sleep 0.5
-shot
-[ -z "$(labelInk)" ] || fail "a hotspot is named at the beach entry"
+# He stands at the beach's entry, out of reach of its three hotspots: once
+# two pictures in a row agree on the label's band, it must be empty.
+ink=unknown
+poll_while_alive "$game_pid" labelSettled
+[ -z "$ink" ] || fail "a hotspot is named at the beach entry"
 
 # Escape ends the game normally.
 end_with_escape

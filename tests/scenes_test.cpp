@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "actions.h"
+#include "frameplan.h"
 #include "hud.h"
 #include "models.h"
-#include "frameplan.h"
 #include "scenefixture.h"
 #include "sound.h"
 #include "speech.h"

@@ -34,13 +34,19 @@ hold() { # key seconds
 # The last n walk-step lines: the game prints the hero's x and y negated.
 steps() { tail -n 400 "$work/out" | awk 'NF == 2 && $1 ~ /^-?[0-9]+\.[0-9]+$/ { print -$1, -$2 }' | tail -n "$1"; }
 
+walked=0
+step_count() { grep -cE '^-?[0-9]+\.[0-9]+ -?[0-9]+\.[0-9]+$' "$work/out"; }
+stepped() { [ "$(step_count)" -gt "$walked" ]; }
+
 # Walks the hero to (x, y) of the scene, to within r.
 walk_to() {
   local tx=$1 ty=$2 r=$3 plan
   for _ in $(seq 60); do
     alive
+    # A short walk shows where he stands: once the game has taken steps with it.
+    walked=$(step_count)
     hold Up 0.06
-    sleep 0.05
+    poll_while_alive "$game_pid" stepped || fail "the game took no step with the up arrow"
     plan=$(steps 40 | awk -v tx="$tx" -v ty="$ty" -v r="$r" '
       NR == 1 { x0 = $1; y0 = $2 } { x = $1; y = $2 }
       END {
@@ -69,42 +75,6 @@ walk_to() {
 }
 
 verb() { xdotool key --clearmodifiers "$1"; }
-# Waits until a message shown at $1 (seconds since the epoch) for $2 seconds has run out.
-wait_message() { sleep "$(awk -v since="$1" -v long="$2" -v now="$(date +%s.%N)" 'BEGIN { w = since + long + 0.6 - now; if (w < 0) w = 0; printf "%.2f", w }')"; }
-
-sleep 6 # the intro
-echo "voyage_test: house: to the box"
-walk_to -11.0 -11.0 0.5
-verb p
-said=$(date +%s.%N)
-# The game prints the ids of the items it adds once it has handled the key.
-for _ in $(seq 100); do
-  grep -qx 5 "$work/out" && break
-  sleep 0.1
-done
-grep -qx 5 "$work/out" || fail "picking up at the box added no items"
-walk_to -2.5 -1.5 0.8
-wait_message "$said" 3
-verb u
-sleep 0.5
-echo "voyage_test: beach: to the charterer"
-walk_to 1.0 -2.2 0.4
-verb t
-said=$(date +%s.%N)
-walk_to 3.0 2.5 0.4
-wait_message "$said" 12
-verb u
-sleep 0.5
-echo "voyage_test: bank: to the officer"
-walk_to 0.05 -3.2 0.4
-verb t
-said=$(date +%s.%N)
-walk_to 9.0 -4.5 0.5
-wait_message "$said" 15
-verb u
-sleep 0.5
-echo "voyage_test: beach: to the charterer again, and hold t for 25 s"
-walk_to 1.0 -2.2 0.4
 
 shot() { xwd -root -silent | convert xwd:- "$work/shot.png"; }
 # Pixels of a colour "r,g,b" in a rectangle w x h + x + y of the window.
@@ -112,24 +82,62 @@ pixels() {
   convert "$work/shot.png" -crop "$2x$3+$((X + $4))+$((Y + $5))" +repage -depth 8 -format %c histogram:info:- |
     awk -v want="($1)" '{ gsub(/ /, ""); if (index($0, want ":") || index($0, want "#")) n += $1 } END { print n + 0 }'
 }
+view=$((1024 * 618))
+look() {
+  shot
+  sky=$(pixels "153,153,255" 1024 618 0 0)
+  verbs=$(pixels "255,0,255" 250 100 0 668)
+}
+# What the game shows, waited for: the verb panel (no message showing), the beach (the sky
+# colour), a room (none of it), at sea (nothing but sky) and landed (no longer).
+panel_up() { look && [ "$verbs" -ge 200 ]; }
+on_beach() { look && [ "$sky" -ge 30000 ]; }
+in_room() { look && [ "$sky" -lt 1000 ]; }
+at_sea() { look && [ "$sky" -ge $((view * 99 / 100)) ]; }
+landed() { look && [ "$sky" -lt $((view * 9 / 10)) ]; }
+wait_shown() { poll_while_alive "$game_pid" "$1" || fail "$2"; }
+has_items() { grep -qx 5 "$work/out"; }
+
+wait_shown panel_up "the verb panel did not come after the intro"
+echo "voyage_test: house: to the box"
+walk_to -11.0 -11.0 0.5
+verb p
+# The game prints the ids of the items it adds once it has handled the key.
+poll_while_alive "$game_pid" has_items || fail "picking up at the box added no items"
+walk_to -2.5 -1.5 0.8
+wait_shown panel_up "the message at the box did not end"
+verb u
+wait_shown on_beach "the door did not take the hero to the beach"
+echo "voyage_test: beach: to the charterer"
+walk_to 1.0 -2.2 0.4
+verb t
+walk_to 3.0 2.5 0.4
+wait_shown panel_up "the charterer's message did not end"
+verb u
+wait_shown in_room "the door did not take the hero into the bank"
+echo "voyage_test: bank: to the officer"
+walk_to 0.05 -3.2 0.4
+verb t
+walk_to 9.0 -4.5 0.5
+wait_shown panel_up "the officer's message did not end"
+verb u
+wait_shown on_beach "the door did not take the hero back to the beach"
+echo "voyage_test: beach: to the charterer again, and t held through the voyage"
+walk_to 1.0 -2.2 0.4
 
 alive
 xdotool keydown t
-sleep 3
-shot
-sky=$(pixels "153,153,255" 1024 618 0 0)
-echo "voyage_test: 3 s into the talk: $sky sky pixels in the view"
-[ "$sky" -ge $((1024 * 618 * 99 / 100)) ] || { xdotool keyup t; fail "not at sea: the charterer did not sail"; }
-sleep 22
+poll_while_alive "$game_pid" at_sea || { xdotool keyup t; fail "not at sea: the charterer did not sail"; }
+echo "voyage_test: at sea, t held: $sky sky pixels in the view"
+poll_while_alive "$game_pid" landed || { xdotool keyup t; fail "still at sea: the view is all sky"; }
+# Still held a while on the island, where every repeat is a talk to nobody.
+sleep 2
 xdotool keyup t
 alive
-sleep 1
-shot
-sky=$(pixels "153,153,255" 1024 618 0 0)
-verbs=$(pixels "255,0,255" 250 100 0 668)
-echo "voyage_test: after 25 s of t: $sky sky pixels in the view, $verbs magenta pixels of verb labels"
+poll_while_alive "$game_pid" panel_up
+echo "voyage_test: t released on the island: $sky sky pixels in the view, $verbs magenta pixels of verb labels"
 # The voyage draws nothing but the sky; the island draws its land.
-[ "$sky" -lt $((1024 * 618 * 9 / 10)) ] || fail "still at sea: the view is all sky"
+[ "$sky" -lt $((view * 9 / 10)) ] || fail "back at sea: the view is all sky"
 [ "$verbs" -ge 200 ] || fail "the verb panel is not up"
 
 end_with_escape

@@ -60,13 +60,13 @@ geometry() { xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)
 
 shot() { xwd -silent -id "$win" | convert xwd:- "$1"; }
 # Takes a picture once the game has drawn into its window: text in the panel
-# (start-up under the sanitizers on a busy machine takes a while), at most 20 s.
+# (start-up under the sanitizers on a busy machine takes a while).
 drawn_shot() {
-  for _ in $(seq 1 40); do
-    shot "$1"
-    [ "$(band_colours "$1" 618 768)" -ge 8 ] && return 0
-    sleep 0.5
-  done
+  poll_while_alive "$game_pid" panel_drawn "$1"
+}
+panel_drawn() {
+  shot "$1"
+  [ "$(band_colours "$1" 618 768)" -ge 8 ]
 }
 
 # Distinct colours in a band of a picture, given in the overlay's 1024 x 768
@@ -185,26 +185,26 @@ if start_game "$here"; then
   sleep 1
   xdotool keydown --window "$win" Up
   # A busy machine may take a while to hand the game its key; it then walks on.
-  for _ in $(seq 1 100); do
-    sleep 0.1
+  walked() {
     walking=$(lines)
-    [ "$walking" -ge 100 ] && break
-  done
+    [ "$walking" -ge 100 ]
+  }
+  poll_while_alive "$game_pid" walked
   xdotool mousemove 1200 1000
   frozen=$(settled_lines)
   sleep 1.5
   still=$(lines)
   xdotool mousemove --window "$win" 512 300
   resumed=$still
-  for _ in $(seq 1 50); do
+  caught_up() {
     resumed=$(lines)
-    [ $((resumed - still)) -ge 1500 ] && break
-    sleep 0.1
-  done
+    [ $((resumed - still)) -ge 1500 ]
+  }
+  poll_while_alive "$game_pid" caught_up
   xdotool keyup --window "$win" Up
   echo "activation: $frozen lines when the pointer left, $still after 1.5 s away, $resumed after its return"
   if [ "$walking" -lt 100 ]; then
-    fail "a held walk key printed only $walking walk-area lines in 10 s"
+    fail "a held walk key printed only $walking walk-area lines"
   elif [ "$still" -ne "$frozen" ]; then
     fail "the game went on while inactive ($frozen, then $still lines)"
   elif [ $((resumed - still)) -lt 1500 ]; then

@@ -3,7 +3,8 @@
 # install-deps.sh -- installs the Debian packages of a set (tools/packages.txt), when missing:
 #   play  building and playing the game
 #   test  that and everything the tools, the tests and packaging need (the default)
-# Usage: install-deps.sh [play|test]
+# Usage: install-deps.sh [play|test]   (as root, or as a user with sudo; otherwise it prints the
+# command to run as root)
 set -euo pipefail
 
 set_name=${1:-test}
@@ -27,12 +28,20 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "install-deps: installing ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
-else
-  sudo=(sudo)
-fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -eq 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  exit
+fi
+# A fresh Debian has no sudo, and without it (or its password) a user cannot install packages:
+# say what to run as root rather than fail on a command that is not there.
+as_root="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+if command -v sudo >/dev/null && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+  echo "install-deps: installing ${missing[*]} (sudo)"
+  sudo apt-get update -q && sudo apt-get install -y -q --no-install-recommends "${missing[@]}" && exit 0
+fi
+echo "install-deps: missing ${missing[*]}; install them as root, then run this again:" >&2
+echo "  su -c '$as_root'" >&2
+exit 1

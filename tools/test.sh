@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh test
-# Everything, or a loud failure: the tools and the tests must not be left out for a missing package.
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DWOBBLER_SANITIZE=ON \
-  -DWOBBLER_TOOLS=ON -DWOBBLER_TESTS=ON -DWOBBLER_PACKAGE_TESTS=ON
-cmake --build build-test -j"$(nproc)"
+# The test preset (CMakePresets.json): everything, or a loud failure, since the tools and the
+# tests must not be left out for a missing package; warnings are errors.
+cmake --preset test
+cmake --build --preset test -j"$(nproc)"
 
-ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+ctest --preset test -j"$(nproc)"

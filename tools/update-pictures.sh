@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWOBBLER_SANITIZE=ON >/dev/null
+cmake --preset test >/dev/null
 cmake --build "$build" -j"$(nproc)" --target pictures_test
 
 # Every state, in one process, as the test runs them.

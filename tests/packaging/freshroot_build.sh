@@ -24,12 +24,8 @@ mkdir -p "$out"
 rm -f "$out"/*.deb
 
 # The code blocks of docs/INSTALL.md under "## Install": the first builds and installs, the second packages.
-readme_block() {
-  awk -v want="$1" '/^## / { inside = ($0 == "## Install") } inside && /^```/ { n++; next }
-    inside && n == 2 * want - 1 { print }' "$checkout/docs/INSTALL.md"
-}
-install_block=$(readme_block 1)
-package_block=$(readme_block 2)
+install_block=$(install_block 1)
+package_block=$(install_block 2)
 grep -q 'install-deps.sh play' <<<"$install_block" || fail "the Install block of docs/INSTALL.md does not start from the play set"
 cpack_line=$(grep 'cpack' <<<"$package_block")
 [ -n "$cpack_line" ] || fail "the packaging block of docs/INSTALL.md has no cpack line"
@@ -37,16 +33,9 @@ cpack_line=$(grep 'cpack' <<<"$package_block")
 echo "freshroot_build: making a fresh root"
 pristine_root || fail "no fresh root in $root_cache"
 
-# The checkout as a user has it: its files, none of this machine's builds.
-mkdir -p "$root_dir/root/wobbler"
-(cd "$checkout" && git ls-files -z --cached --others --exclude-standard 2>/dev/null |
-  tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -C "$root_dir/root/wobbler" -xf - ||
-  fail "could not copy the checkout"
-[ -s "$root_dir/root/wobbler/CMakeLists.txt" ] || fail "the copied checkout has no CMakeLists.txt"
-
-# A user who types sudo has it; minbase has not.
-in_root "apt-get update -q && apt-get install -y -q --no-install-recommends sudo" >"$work/sudo.log" 2>&1 ||
-  { tail -n 20 "$work/sudo.log"; fail "apt-get could not install sudo in the fresh root (is the archive reachable?)"; }
+copy_checkout /root/wobbler || fail "could not copy the checkout"
+# Root on a fresh Debian, with no sudo (freshroot_user.sh is a user there).
+in_root "command -v sudo" >/dev/null && fail "the fresh root has sudo"
 
 run_block() {
   local name=$1 block=$2
@@ -59,7 +48,7 @@ run_block() {
 }
 start=$(date +%s)
 run_block install "$install_block"
-pass "the Install block of docs/INSTALL.md in a fresh root with the play set ($(($(date +%s) - start)) s)"
+pass "the Install block of docs/INSTALL.md as root in a fresh root with the play set and no sudo ($(($(date +%s) - start)) s)"
 grep -q 'Not building the tools' "$work/install.log" ||
   fail "the configure step did not say which packages the tools would need"
 

@@ -40,16 +40,16 @@ run_case() {
   elif ! xs_start "$rundir/game" "$rundir"; then
     verdict "$xs_why"
   elif ! xs_wait_drawn; then
-    verdict "no frame drawn within 20 s"
+    verdict "no frame drawn"
   else
     DISPLAY=$xs_display xdotool key --window "$xs_win" Escape
-    xs_wait_end 20
+    xs_wait_end
     local report
     report=$(xs_sanitizer_report "$rundir")
     if [ -n "$report" ]; then
       verdict "sanitizer report: $report"
     elif [ "$xs_status" -eq 124 ]; then
-      verdict "still running 20 s after Escape"
+      verdict "still running $hang_limit s after Escape"
     elif [ "$xs_status" -ne 0 ]; then
       verdict "exit status $xs_status"
     elif ! grep -qx 'Closing game' "$rundir/out"; then

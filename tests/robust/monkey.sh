@@ -33,7 +33,7 @@ frames() { grep -c ' FPS$' "$run/out"; }
 echo "monkey: seed $seed"
 xs_line_buffered=1
 xs_start "$PWD" "$run" || fail "$xs_why"
-xs_wait_drawn || fail "no frame drawn within 20 s"
+xs_wait_drawn || fail "no frame drawn"
 
 DISPLAY=$xs_display "$monkey" "$seed" "$events" "$seconds" || fail "the monkey stopped"
 kill -0 "$xs_pid" 2>/dev/null || fail "the game ended during the monkey's events"
@@ -41,30 +41,25 @@ during=$(frames)
 
 # Still drawing: a new frame-rate line (one every 5 s of drawing) and a
 # drawn window, with the focus and the pointer back in it.
-for _ in $(seq 1 100); do
-  [ "$(frames)" -gt "$during" ] && break
-  kill -0 "$xs_pid" 2>/dev/null || fail "the game ended after the monkey's events"
-  sleep 0.1
-done
-[ "$(frames)" -gt "$during" ] || fail "no frame-rate line within 10 s after the events: not drawing"
+more_frames() { [ "$(frames)" -gt "$during" ]; }
+poll_while_alive "$xs_pid" more_frames || fail "no frame-rate line after the events: not drawing, or ended"
 win=$(DISPLAY=$xs_display xdotool search --name '^Wobbler adventure$' 2>/dev/null | head -n 1)
 [ -n "$win" ] || fail "the window is gone"
 xs_win=$win
 # The last resizes may still be on their way: give the picture time to settle.
 colours=0
-for _ in $(seq 1 40); do
+scene_drawn() {
   colours=$(xs_colours)
-  [ "$colours" -ge 8 ] && break
-  sleep 0.5
-done
-[ "$colours" -ge 8 ] || fail "20 s after the events the window shows $colours colour(s): no scene drawn"
+  [ "$colours" -ge 8 ]
+}
+poll_while_alive "$xs_pid" scene_drawn || fail "after the events the window shows $colours colour(s): no scene drawn"
 echo "monkey: $during frame-rate lines during the events, drawing on after them ($colours colours)"
 
 DISPLAY=$xs_display xdotool key --window "$xs_win" Escape
-xs_wait_end 20
+xs_wait_end
 report=$(xs_sanitizer_report "$run")
 [ -z "$report" ] || fail "sanitizer report: $report"
-[ "$xs_status" -ne 124 ] || fail "still running 20 s after Escape"
+[ "$xs_status" -ne 124 ] || fail "still running $hang_limit s after Escape"
 [ "$xs_status" -eq 0 ] || fail "exit status $xs_status"
 grep -qx 'Closing game' "$run/out" || fail "no \"Closing game\" line"
 echo "monkey: ended on Escape with \"Closing game\" and status 0, no sanitizer report"

@@ -45,17 +45,8 @@ chmod +x "$game_under_memcheck"
 game=$game_under_memcheck
 start=$SECONDS
 # Start-up under memcheck with a software GL driver takes a while.
-xs_start "$PWD" "$run" || true
-if [ -z "$xs_win" ] && [ -n "$xs_pid" ] && kill -0 "$xs_pid" 2>/dev/null; then
-  for _ in $(seq 1 1200); do
-    xs_win=$(DISPLAY=$xs_display xdotool search --name '^Wobbler adventure$' 2>/dev/null | head -n 1)
-    [ -n "$xs_win" ] && break
-    sleep 0.1
-  done
-fi
-[ -n "$xs_win" ] || fail "no window within 140 s"
-for _ in $(seq 1 240); do xs_drawn && break; sleep 0.5; done
-xs_drawn || fail "no frame drawn within 120 s of the window"
+xs_start "$PWD" "$run" || fail "$xs_why"
+xs_wait_drawn || fail "no frame drawn"
 echo "valgrind_session: window and first frame after $((SECONDS - start)) s"
 
 # Walk, turn, the inventory, the verbs, a resize. A frame under memcheck can
@@ -88,11 +79,11 @@ xdotool windowsize "$xs_win" 1024 768
 sleep 2
 hold Down 300
 xdotool key --window "$xs_win" Escape
-xs_wait_end 120
+xs_wait_end
 
 echo "valgrind_session: $((SECONDS - start)) s in all"
 grep -E 'ERROR SUMMARY|definitely lost:|indirectly lost:' "$log" | sed 's/^==[0-9]*== */    /'
-[ "$xs_status" -ne 124 ] || fail "still running 120 s after Escape"
+[ "$xs_status" -ne 124 ] || fail "still running $hang_limit s after Escape"
 grep -q 'Invalid \(read\|write\)' "$log" && fail "memcheck found an invalid read or write"
 grep -q 'definitely lost in' "$log" && fail "memory definitely lost"
 [ "$xs_status" -eq 0 ] || fail "exit status $xs_status"

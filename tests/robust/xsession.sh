@@ -25,8 +25,8 @@ xs_start_display() {
   return "$started"
 }
 
-# Starts the game in DIR on its display and waits up to 20 s for its window.
-# Returns 1 (xs_why says why) when there is no display, the game ended, or no window came.
+# Starts the game in DIR on its display and waits for its window. Returns 1 (xs_why says
+# why) when there is no display, or the game ended (or hung: poll_while_alive) with no window.
 xs_start() {
   local dir=$1 rundir=$2
   xs_pid= xs_win= xs_why=
@@ -44,17 +44,17 @@ xs_start() {
     DISPLAY=$xs_display LD_PRELOAD=$load exec "$game"
   ) >"$rundir/out" 2>"$rundir/err" &
   xs_pid=$!
-  for _ in $(seq 1 200); do
-    xs_win=$(DISPLAY=$xs_display xdotool search --name '^Wobbler adventure$' 2>/dev/null | head -n 1)
-    [ -n "$xs_win" ] && return 0
-    if ! kill -0 "$xs_pid" 2>/dev/null; then
-      xs_why="the game ended before its window opened"
-      return 1
-    fi
-    sleep 0.1
-  done
-  xs_why="no window within 20 s"
+  poll_while_alive "$xs_pid" xs_find_window && return 0
+  if kill -0 "$xs_pid" 2>/dev/null; then
+    xs_why="no window after $hang_limit s"
+  else
+    xs_why="the game ended before its window opened"
+  fi
   return 1
+}
+xs_find_window() {
+  xs_win=$(DISPLAY=$xs_display xdotool search --name '^Wobbler adventure$' 2>/dev/null | head -n 1)
+  [ -n "$xs_win" ]
 }
 
 # 0 when the window shows a drawn frame: before the first buffer swap it is
@@ -73,22 +73,14 @@ xs_colours() {
     convert xwd:- -format '%k' info: 2>/dev/null || echo 0
 }
 
-# Waits up to 20 s for a drawn frame.
+# Waits for a drawn frame while the game runs (1 when it ended or hung first).
 xs_wait_drawn() {
-  for _ in $(seq 1 40); do
-    xs_drawn && return 0
-    kill -0 "$xs_pid" 2>/dev/null || return 1
-    sleep 0.5
-  done
-  return 1
+  poll_while_alive "$xs_pid" xs_drawn
 }
 
-# Waits up to $1 s for the game to end; sets xs_status (124 when it had to be killed).
+# Waits for the game to end; sets xs_status (124 when it hung and had to be killed).
 xs_wait_end() {
-  for _ in $(seq 1 $(($1 * 10))); do
-    kill -0 "$xs_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  poll_while_alive "$xs_pid" false
   if kill -0 "$xs_pid" 2>/dev/null; then
     kill -9 "$xs_pid" 2>/dev/null
     wait "$xs_pid" 2>/dev/null

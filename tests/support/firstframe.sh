@@ -7,14 +7,15 @@ band_colours() {
   convert "$1" -crop "1024x$(($3 - $2))+0+$2" +repage -format '%k' info:
 }
 
-# A picture once the game has drawn text into its panel, 20 s at most.
+# A picture once the game (game_pid) has drawn text into its panel.
 drawn_shot() {
-  for _ in $(seq 1 40); do
-    xwd -silent -id "$win" | convert xwd:- "$1"
-    [ "$(band_colours "$1" 618 768)" -ge 8 ] && return 0
-    sleep 0.5
-  done
-  return 1
+  poll_while_alive "$game_pid" panel_has_text "$1"
+}
+# The window found first may be replaced while the game starts (a new GL visual, a mode
+# set): each look takes the newest.
+panel_has_text() {
+  game_window && xwd -silent -id "$win" 2>/dev/null | convert xwd:- "$1" 2>/dev/null &&
+    [ "$(band_colours "$1" 618 768)" -ge 8 ]
 }
 
 # Waits for the game to end by itself; sets status (124 when it had to be killed).
@@ -35,7 +36,7 @@ play_first_frame() {
     return 1
   fi
   if ! drawn_shot "$work/$name.png"; then
-    fail "$what: no text in the panel after 20 s"
+    fail "$what: no text in the panel"
   fi
   [ -n "${FD_CHECK:-}" ] && $FD_CHECK
   xdotool key --window "$win" Escape

@@ -74,17 +74,15 @@ start_window() {
   focus_window
 }
 
-# wait_window PID: waits up to 30 s for a shown window titled "Wobbler adventure" (the newest:
-# a resize may replace it); sets win. Returns 1 when none came or PID ended first.
+# wait_window PID: waits for a shown window titled "Wobbler adventure" (the newest: a resize may
+# replace it); sets win. Returns 1 when PID ended first (or hung: poll_while_alive).
 wait_window() {
   win=
-  for _ in $(seq 1 300); do
-    win=$(xdotool search --onlyvisible --name '^Wobbler adventure$' 2>/dev/null | tail -n 1)
-    [ -n "$win" ] && return 0
-    kill -0 "$1" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
+  poll_while_alive "$1" game_window
+}
+game_window() {
+  win=$(xdotool search --onlyvisible --name '^Wobbler adventure$' 2>/dev/null | tail -n 1)
+  [ -n "$win" ]
 }
 
 # focus_window: keeps win focused and the pointer inside it, since losing either would freeze
@@ -95,14 +93,10 @@ focus_window() {
   eval "$(xdotool getwindowgeometry --shell "$win")"
 }
 
-# wait_end PID [SECONDS]: waits (30 s unless told) for PID to end by itself; sets status (124
-# when it had to be killed).
+# wait_end PID: waits for PID to end by itself; sets status (124 when it hung and was killed).
 wait_end() {
   local pid=$1
-  for _ in $(seq 1 $((${2:-30} * 10))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  poll_while_alive "$pid" false
   if kill -0 "$pid" 2>/dev/null; then
     kill "$pid"
     wait "$pid"
@@ -113,11 +107,11 @@ wait_end() {
   fi
 }
 
-# end_with_escape: Escape ends the game (game_pid, standard output in work/out) within 10 s, as
-# it ends normally: status 0 and "Closing game".
+# end_with_escape: Escape ends the game (game_pid, standard output in work/out) as it ends
+# normally: status 0 and "Closing game".
 end_with_escape() {
   xdotool key --clearmodifiers Escape
-  wait_end "$game_pid" 10
+  wait_end "$game_pid"
   game_pid=
   [ "$status" -ne 124 ] || fail "Escape did not end the game"
   [ "$status" -eq 0 ] || fail "the game ended with status $status"

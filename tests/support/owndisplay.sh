@@ -3,9 +3,26 @@
 # no other program's windows (nor a display the caller happens to have) get in the way and the
 # scripts run side by side
 
+# hang_limit: how long a wait for the game (or the server) goes on while the process runs. It
+# tells a hang from a slow machine, not how long a step takes: a loaded machine with 2 cores
+# takes what it needs, far within it.
+hang_limit=${WOBBLER_HANG_LIMIT:-300}
+
+# poll_while_alive PID COMMAND...: runs COMMAND every 0.1 s until it succeeds. Returns 1 when
+# PID has ended (and a last COMMAND fails too), or after hang_limit seconds.
+poll_while_alive() {
+  local pid=$1 end=$((SECONDS + hang_limit))
+  shift
+  until "$@"; do
+    kill -0 "$pid" 2>/dev/null || { "$@"; return; }
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
 # start_xvfb DIR [XVFB-OPTION...]: starts Xvfb on a free display (it names the number it took in
-# DIR/display); sets xvfb_pid, for the caller's clean-up, and xvfb_display (":N"). Returns 1,
-# with the reason in own_display_error, when the server does not come up within 10 s.
+# DIR/display once it takes clients); sets xvfb_pid, for the caller's clean-up, and xvfb_display
+# (":N"). Returns 1, with the reason in own_display_error, when the server ends or hangs first.
 start_xvfb() {
   local dir=$1
   shift
@@ -13,11 +30,7 @@ start_xvfb() {
   xvfb_display=
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$dir/display" 2>"$dir/xvfb" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$dir/display" ] && break
-    sleep 0.1
-  done
-  if [ ! -s "$dir/display" ]; then
+  if ! poll_while_alive "$xvfb_pid" test -s "$dir/display"; then
     own_display_error="Xvfb did not start: $(cat "$dir/xvfb")"
     return 1
   fi

@@ -96,3 +96,19 @@ in_root() {
     HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive ${DISPLAY:+DISPLAY=$DISPLAY} \
     /bin/sh -c "$*"
 }
+
+# copy_checkout DIR: the checkout (the working directory) as a user has it, into DIR of the root:
+# its files, none of this machine's builds.
+copy_checkout() {
+  mkdir -p "$root_dir$1" &&
+    (git ls-files -z --cached --others --exclude-standard 2>/dev/null |
+      tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -C "$root_dir$1" -xf - &&
+    [ -s "$root_dir$1/CMakeLists.txt" ]
+}
+
+# install_block N: the Nth code block under "## Install" in docs/INSTALL.md, as a newcomer
+# copies it (the first builds and installs, the second packages).
+install_block() {
+  awk -v want="$1" '/^## / { inside = ($0 == "## Install") } inside && /^```/ { n++; next }
+    inside && n == 2 * want - 1 { print }' docs/INSTALL.md
+}
