@@ -623,7 +623,11 @@ await testCase('without WebGL the page says the game could not start', async () 
     };
     await page.send('Runtime.enable');
     await page.send('Page.enable');
+    // The note is read from the page's own document, so only once that has loaded.
+    const loaded = page.waitFor('the page\'s load event', (m) => m.method === 'Page.loadEventFired',
+                                loadMs);
     await page.send('Page.navigate', {url: site.url});
+    await loaded;
     const note = await page.evaluate(`(async () => {
       const end = performance.now() + ${loadMs};
       const note = document.getElementById('note');
