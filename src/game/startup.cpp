@@ -130,8 +130,8 @@ void toggleFullScreen() {
     if (resizeVideo(width, height)) return;
     videoFlags ^= SDL_FULLSCREEN;
     if (resizeVideo(width, height)) return;
-    SDL_Quit();
-    exit(1);
+    // Neither mode can be had: ended as after a failed resize, everything released.
+    Quit(1);
 }
 
 void restoreGLResources() {
