@@ -295,7 +295,7 @@ TEST_P(ObjRoundTrip, KeepsTrianglesCornersNormalsAndColours) {
     dir.write("source.obj", source.obj);
     dir.write("source.mtl", source.mtl);
 
-    ToolRun run = fm1tool("import source.obj model.fm1" + flag, dir.path(""));
+    ToolRun run = fm1tool("import source.obj model.fm1 --z-up" + flag, dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("2 parts, 7 triangles, 5 material lines"), std::string::npos)
         << run.output;
@@ -338,7 +338,7 @@ TEST(Fm1ToolImport, MakesUnitNormalsWhereMissingAndTriangulatesPolygons) {
               "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 0 2 0\nvn 0 0 5\n"
               "f 1 2 3 4\n"           // a quad without normals: up
               "f 1//1 4//1 3//1\n");  // a normal of length 5, winding down
-    ToolRun run = fm1tool("import flat.obj flat.fm1", dir.path(""));
+    ToolRun run = fm1tool("import flat.obj flat.fm1 --z-up", dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
     Model model = load(dir.path("flat.fm1"), false);
     ASSERT_EQ(model.partCount, 1);
@@ -1032,7 +1032,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Fm1ToolGltfExtensions, testing::ValuesIn(gltfExt
 TEST(Fm1ToolImport, AResultWithoutAnyAreaIsRefused) {
     ScratchDir dir;
     dir.write("flat.obj", "v 0 0 0\nv 1 1 1\nv 2 2 2\nv 0 0 0\nf 1 2 3\nf 1 4 2\n");
-    const ToolRun run = fm1tool("import flat.obj flat.fm1", dir.path(""));
+    const ToolRun run = fm1tool("import flat.obj flat.fm1 --z-up", dir.path(""));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("importModel: flat.obj: none of its triangles has any area"),
               std::string::npos)
@@ -1307,7 +1307,7 @@ TEST_P(Fm1ToolPreview, EveryFaceStandsOutFromTheBackground) {
     ScratchDir dir;
     dir.write("w.obj", *c.obj);
     dir.write("w.mtl", whiteSquareMtl);
-    ToolRun run = fm1tool("import w.obj w.fm1", dir.path(""));
+    ToolRun run = fm1tool("import w.obj w.fm1 --z-up", dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
     run = fm1tool("preview w.fm1 preview.png", dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;

@@ -538,8 +538,8 @@ bool rootCarries(const aiScene *scene, ReaderTurn turn) {
 // What stands the scene as assimp hands it over on the game's +Z, and why, for the summary.
 // A quarter turn about X stands a +Y-up source upright: (x, y, z) becomes (x, -z, y), written
 // out so that no rounding of a cosine leaves dust where a coordinate was 0.
-aiMatrix4x4 uprightTurn(const aiScene *scene, const SourceFormat &format, UpAxis option,
-                        std::string &why) {
+aiMatrix4x4 uprightTurn(const aiScene *scene, const std::string &in, const SourceFormat &format,
+                        UpAxis option, std::string &why) {
     const aiMatrix4x4 yToZ(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
     // A reader's own turn is taken back first, so that the file's coordinates are what the
     // option or the format's rule speaks of.
@@ -561,6 +561,13 @@ aiMatrix4x4 uprightTurn(const aiScene *scene, const SourceFormat &format, UpAxis
                                   : "kept +Z up: --z-up";
         if (!turnedBack.empty()) why += "; " + turnedBack;
         return option == UpAxis::y ? yToZ * back : back;
+    }
+    const char exported = std::string(format.name) == "OBJ" ? objExportUp(in) : 0;
+    if (exported) {
+        why =
+            std::string(exported == 'y' ? "turned from +Y up to the game's +Z up" : "kept +Z up") +
+            ": the OBJ says fm1tool export wrote it " + (exported == 'y' ? "+Y" : "+Z") + " up";
+        return exported == 'y' ? yToZ : aiMatrix4x4();
     }
     switch (format.up) {
         case FormatUp::metadata: {
@@ -668,7 +675,7 @@ int importModel(const std::string &in, const std::string &out, const ImportOptio
     }
 
     std::string upWhy;
-    const aiMatrix4x4 upright = uprightTurn(scene, format, options.up, upWhy);
+    const aiMatrix4x4 upright = uprightTurn(scene, in, format, options.up, upWhy);
     ImportNotes notes;
     SceneReader reader{scene, in, sourceDefaults, options.textured, notes, {}};
     if (!reader.addNode(scene->mRootNode, upright)) return 1;

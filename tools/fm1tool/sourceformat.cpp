@@ -61,7 +61,8 @@ const std::vector<SourceFormat> formats = {
     {".stl", "STL", FormatUp::z, "+Z, as 3D printing and CAD write it", false},
     {".off", "OFF", FormatUp::z, "+Z, as CAD and geometry tools write it", false},
     {".ply", "PLY", FormatUp::z, "+Z, as scanning tools write it", false},
-    {".obj", "OBJ", FormatUp::z, "+Z, as fm1tool export writes it (Blender's: --y-up)", true},
+    {".obj", "OBJ", FormatUp::y,
+     "+Y, as Blender and most OBJ files have it; as fm1tool export says it wrote it", true},
     {"", "anything else", FormatUp::unknown,
      "nothing says: +Z, the game's (give --y-up where it lies on its back)", true},
 };
@@ -466,4 +467,16 @@ void objMaterialLibraries(const std::string &path, std::vector<std::string> &def
                 defined.push_back(trimmed(line.substr(6)));
         }
     }
+}
+
+char objExportUp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    const std::string mark = objExportMark;
+    while (std::getline(in, line) && line.rfind('#', 0) == 0)
+        if (line.rfind(mark, 0) == 0) {
+            const std::string up = trimmed(line.substr(mark.size()));
+            return up == "+Y up" ? 'y' : up == "+Z up" ? 'z' : 0;
+        }
+    return 0;
 }

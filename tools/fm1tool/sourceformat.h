@@ -72,3 +72,8 @@ bool offFaceColours(const std::string &path, std::vector<std::array<float, 4>> &
 // there.
 void objMaterialLibraries(const std::string &path, std::vector<std::string> &defined,
                           std::vector<std::string> &missing);
+
+// The comment fm1tool export writes into an OBJ, then "+Z up" or "+Y up".
+constexpr char objExportMark[] = "# written by fm1tool export, ";
+// The up axis an OBJ's leading comments say fm1tool export wrote it with: 'y', 'z', or 0.
+char objExportUp(const std::string &path);
