@@ -644,8 +644,9 @@ int importModel(const std::string &in, const std::string &out, const ImportOptio
     }
     Assimp::Importer importer;
     configure(importer, options);
+    // A scene without a root goes on to the validation, which names the fault.
     const aiScene *read = importer.ReadFile(in, 0);
-    if (!read || !read->mRootNode) {
+    if (!read) {
         sayWhyNoScene(importer.GetErrorString(), in, options);
         return 1;
     }

@@ -62,7 +62,8 @@ const std::vector<SourceFormat> formats = {
     {".off", "OFF", FormatUp::z, "+Z, as CAD and geometry tools write it", false},
     {".ply", "PLY", FormatUp::z, "+Z, as scanning tools write it", false},
     {".obj", "OBJ", FormatUp::y,
-     "+Y, as Blender and most OBJ files have it; as fm1tool export says it wrote it", true},
+     "+Y, as Blender and most OBJ files have it (+Z where fm1tool export says it wrote it so)",
+     true},
     {"", "anything else", FormatUp::unknown,
      "nothing says: +Z, the game's (give --y-up where it lies on its back)", true},
 };
@@ -177,13 +178,16 @@ struct ErrorWords {
     const char *assimpSays;  // part of assimp's text
     const char *words;
 };
-constexpr std::array<ErrorWords, 6> errorWords{{
+constexpr std::array<ErrorWords, 7> errorWords{{
     {"A node of the scene-graph is nullptr",
      "assimp's reader left the scene half made; save it again from another program, or as STL "
      "or OBJ"},
     {"An unknown error occurred during converting",
      "the file holds no object with surfaces (lights, empty groups and lines only?)"},
     {"contains no faces", "a mesh of it holds no faces: points only"},
+    {"::mIndices[0] is out of range",
+     "assimp's reader made faces that point past their mesh's corners: it cannot read this file; "
+     "save it again in another format"},
     {"Unable to open file", "cannot open the file"},
     {"No suitable reader found", "no reader for this kind of file"},
     {"magic sequence not found", "not a file of the kind its name says (or in UTF-16)"},
