@@ -1765,4 +1765,142 @@ INSTANTIATE_TEST_SUITE_P(Formats, Fm1ToolUpright, testing::ValuesIn(uprightCases
                              return std::string(instance.param.name);
                          });
 
+// --- every part of the file, and refusals that say what is wrong ------------------------------
+
+// The box as B3D with an animation whose last key lies past the animation's end, as Minetest's
+// figures have: the model keeps no animation, so the fault is none of its own.
+std::string animatedB3dBox(const ScratchDir &dir, const TallBox &box) {
+    std::string vertices = le32(0) + le32(0) + le32(0), triangles = le32(uint32_t(-1));
+    for (const V3 &p : box.corners) vertices += f32(p[0]) + f32(p[1]) + f32(p[2]);
+    for (const auto &f : box.faces)
+        triangles += le32(uint32_t(f[0])) + le32(uint32_t(f[1])) + le32(uint32_t(f[2]));
+    const std::string mesh = chunkB3d(
+        "MESH", le32(uint32_t(-1)) + chunkB3d("VRTS", vertices) + chunkB3d("TRIS", triangles));
+    // Keys of positions at frames 1 and 5 of an animation of 4 frames.
+    const std::string keys = chunkB3d(
+        "KEYS", le32(1) + le32(1) + f32(0) + f32(0) + f32(0) + le32(5) + f32(0) + f32(1) + f32(0));
+    const std::string animation = chunkB3d("ANIM", le32(0) + le32(4) + f32(25));
+    const std::string node =
+        chunkB3d("NODE", std::string("box\0", 4) + f32(0) + f32(0) + f32(0) + f32(1) + f32(1) +
+                             f32(1) + f32(1) + f32(0) + f32(0) + f32(0) + mesh + keys + animation);
+    dir.write("box.b3d", chunkB3d("BB3D", le32(1) + node));
+    return "box.b3d";
+}
+
+std::string utf16(const std::string &ascii) {
+    std::string out = "\xff\xfe";
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+}
+
+struct FileFault {
+    const char *name;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char *arguments;
+    int status;
+    std::vector<const char *> says;
+    std::vector<const char *> saysNot;
+};
+
+const std::string squareObj =
+    "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n";
+
+const FileFault fileFaults[] = {
+    {"FourDimensionalOffIsRefused",
+     {{"h.off", "4OFF\n4 1 0\n0 0 0 0\n1 0 0 1\n1 1 0 0\n0 1 0 1\n4 0 1 2 3\n"}},
+     "import h.off out.fm1",
+     1,
+     {"h.off: an OFF of more than three dimensions (its header is 4OFF)"},
+     {}},
+    // Two faces, one coloured in 0..255 integers, one in fractions of 1, as the OFF format has.
+    {"OffFaceColoursAreKept",
+     {{"c.off", "OFF\n4 2 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n3 0 1 2 255 0 0\n3 0 2 3 0 0.5 1.0\n"}},
+     "import c.off out.fm1 && grep '^m ' out.fm1",
+     0,
+     {"face colours kept", "m 1 0 0 1 ", "m 0 0.5 1 1 "},
+     {"no material"}},
+    {"ObjWithoutItsMtlGetsTheLightGrey",
+     {{"s.obj", "mtllib gone.mtl\nusemtl red\n" + squareObj + "f 1 2 3 4\n"}},
+     "import s.obj out.fm1 && grep '^m ' out.fm1",
+     0,
+     {"WARNING: the .mtl it names is not there (gone.mtl)", "m 0.8 0.8 0.8 1 0 0 0 1"},
+     {}},
+    {"B3dAnimationBeyondItsEndIsDropped",
+     {},
+     "import box.b3d out.fm1",
+     0,
+     {"1 parts, 12 triangles"},
+     {"mDuration"}},
+    {"GltfDraftSaysItsVersion",
+     {{"d.gltf", "{\"asset\":{\"version\":\"0.8\"},\"meshes\":{}}"}},
+     "import d.gltf out.fm1",
+     1,
+     {"d.gltf: a glTF of version 0.8, a draft before glTF 1.0"},
+     {"no reader"}},
+    {"Utf16IrrlichtMeshSaysSo",
+     {{"m.irrmesh", utf16("<?xml version=\"1.0\"?>\n<mesh></mesh>\n")}},
+     "import m.irrmesh out.fm1",
+     1,
+     {"m.irrmesh: its XML is in UTF-16"},
+     {"XML parse error"}},
+    {"Md2WithoutASkinNamesNoTexture",
+     {},
+     "import box.md2 out.fm1 --textured",
+     0,
+     {"the file names no texture (assimp's reader put its placeholder $texture"},
+     {"cannot read"}},
+    {"PreviewTexturedWithoutItsTgaSaysItIsNotThere",
+     {{"s.obj", squareObj + "f 1/1 2/2 3/3 4/4\n"}},
+     "import s.obj s.fm1 --textured && fm1tool preview s.fm1 s.png --textured",
+     1,
+     {"s.tga: no such file"},
+     {"cannot read the texture"}},
+    // Textures named by where they were on the modeller's machine, the file beside the model.
+    {"DriveLetterTexturePathFallsBackToTheFileBeside",
+     {{"s.obj", "mtllib s.mtl\nusemtl skin\n" + squareObj + "f 1/1 2/2 3/3 4/4\n"},
+      {"s.mtl", "newmtl skin\nKd 1 1 1\nmap_Kd C:\\Users\\someone\\models\\skin.bmp\n"},
+      {"skin.bmp", bmp2x2()}},
+     "import s.obj out.fm1 --textured",
+     0,
+     {"texture C:\\Users\\someone\\models\\skin.bmp written to out.tga"},
+     {}},
+    {"AbsoluteTexturePathFallsBackToTheFileBeside",
+     {{"s.obj", "mtllib s.mtl\nusemtl skin\n" + squareObj + "f 1/1 2/2 3/3 4/4\n"},
+      {"s.mtl", "newmtl skin\nKd 1 1 1\nmap_Kd /home/someone/no/such/folder/skin.bmp\n"},
+      {"skin.bmp", bmp2x2()}},
+     "import s.obj out.fm1 --textured",
+     0,
+     {"written to out.tga"},
+     {}},
+};
+
+class Fm1ToolFileFaults : public testing::TestWithParam<FileFault> {};
+
+TEST_P(Fm1ToolFileFaults, TheWholeFileIsReadOrTheTrueReasonGiven) {
+    const FileFault &c = GetParam();
+    ScratchDir dir;
+    for (const auto &[name, contents] : c.files) dir.write(name, contents);
+    const std::string name = c.name;
+    if (name.rfind("B3d", 0) == 0) animatedB3dBox(dir, tallBox(1));
+    if (name.rfind("Md2", 0) == 0) md2Box(dir, tallBox(2));
+    std::string command = c.arguments;
+    const size_t second = command.find("fm1tool ");
+    if (second != std::string::npos)
+        command.replace(second, 8, std::string("'") + WOBBLER_FM1TOOL + "' ");
+    const ToolRun run = fm1tool(command, dir.path(""));
+    EXPECT_EQ(run.status, c.status) << run.output;
+    for (const char *says : c.says)
+        EXPECT_NE(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
+    for (const char *says : c.saysNot)
+        EXPECT_EQ(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
+    if (c.status != 0 && second == std::string::npos) {
+        EXPECT_FALSE(fs::exists(dir.path("out.fm1")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fm1ToolFileFaults, testing::ValuesIn(fileFaults),
+                         [](const testing::TestParamInfo<FileFault> &instance) {
+                             return std::string(instance.param.name);
+                         });
+
 }  // namespace
