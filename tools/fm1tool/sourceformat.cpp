@@ -19,8 +19,7 @@ namespace {
 // Formats whose files say which way is up come first; then those whose reader turns them, by the
 // rows of the root node's rotation each reader writes; then the rest by their rule or their
 // tools' habit; last those where nothing says.
-constexpr const char *turnedWhy =
-    "+Z in the file; assimp turns it +Y up (its root node carries the turn), taken back";
+constexpr const char *turnedWhy = "+Z; assimp's reader turns it +Y up on its root: taken back";
 const std::vector<SourceFormat> formats = {
     {".gltf .glb", "glTF", FormatUp::y, "+Y, by the format's rule", true},
     {".dae .zae", "Collada", FormatUp::fileSays, "the file's <up_axis> (+Y where it says none)",
@@ -61,11 +60,14 @@ const std::vector<SourceFormat> formats = {
     {".stl", "STL", FormatUp::z, "+Z, as 3D printing and CAD write it", false},
     {".off", "OFF", FormatUp::z, "+Z, as CAD and geometry tools write it", false},
     {".ply", "PLY", FormatUp::z, "+Z, as scanning tools write it", false},
-    {".obj", "OBJ", FormatUp::y,
-     "+Y, as Blender and most OBJ files have it (+Z where fm1tool export says it wrote it so)",
+    {".obj", "OBJ", FormatUp::y, "+Y, as most OBJ files have it; +Z where fm1tool export says so",
      true},
-    {"", "anything else", FormatUp::unknown,
-     "nothing says: +Z, the game's (give --y-up where it lies on its back)", true},
+    {".nff .enff .raw .sib .q3o .q3s .ter .hmp .cob .scn .ndo .xgl .zgl .ogex .csm .bvh .3d .uc "
+     ".assbin .bsp .pk3 .xml",
+     "Formats that say nothing of up", FormatUp::unknown,
+     "nothing says: +Z, the game's; --y-up if it lies", true},
+    {"", "anything else", FormatUp::unknown, "nothing says: +Z, the game's; --y-up if it lies",
+     true},
 };
 
 std::string lowerExtension(const std::string &path) {
@@ -227,8 +229,10 @@ std::string upAxisTable() {
     for (const SourceFormat &format : formats) {
         std::string head = std::string("    ") + format.name;
         if (*format.extensions) head += std::string(" (") + format.extensions + ")";
-        head += ": ";
-        if (head.size() < 44) head.resize(44, ' ');
+        head += ":";
+        // A long name gets its rule on a line of its own.
+        if (head.size() > 37) head += "\n";
+        head.resize(head.size() > 37 ? head.size() + 38 : 38, ' ');
         out += head + format.why + "\n";
     }
     return out;
