@@ -660,8 +660,13 @@ int importModel(const std::string &in, const std::string &out, const ImportOptio
         return 1;
     }
     // An OBJ whose .mtl is not there names materials nothing defines: assimp makes each up.
+    // Only where a material has a name of the file's own is the file read again for it.
     std::vector<std::string> definedMaterials, missingLibraries;
-    if (std::string(format.name) == "OBJ")
+    bool namedMaterials = false;
+    for (unsigned k = 0; k < scene->mNumMaterials; ++k)
+        namedMaterials =
+            namedMaterials || scene->mMaterials[k]->GetName() != aiString(AI_DEFAULT_MATERIAL_NAME);
+    if (std::string(format.name) == "OBJ" && namedMaterials)
         objMaterialLibraries(in, definedMaterials, missingLibraries);
     std::vector<ModelMaterial> materials;
     std::vector<bool> sourceDefaults;

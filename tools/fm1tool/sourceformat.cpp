@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
-#include <iterator>
 
 namespace {
 
@@ -77,10 +76,12 @@ std::string lowerExtension(const std::string &path) {
 }
 
 bool readBytes(const std::string &path, std::string &bytes) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes.resize(size_t(in.tellg()));
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    return bool(in);
 }
 
 // Just enough of JSON to walk a glTF's top level and take one array of strings from it.
@@ -452,12 +453,16 @@ void objMaterialLibraries(const std::string &path, std::vector<std::string> &def
                           std::vector<std::string> &missing) {
     defined.clear();
     missing.clear();
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
+    // One search through the bytes: an OBJ may run to millions of lines.
+    std::string bytes, line;
+    if (!readBytes(path, bytes)) return;
     std::vector<std::string> libraries;
-    while (std::getline(in, line)) {
-        line = trimmed(line);
-        if (line.rfind("mtllib", 0) == 0 && line.size() > 6 && std::isspace(uint8_t(line[6])))
+    for (size_t at = bytes.find("mtllib"); at != std::string::npos;
+         at = bytes.find("mtllib", at + 6)) {
+        if (at > 0 && bytes[at - 1] != '\n' && bytes[at - 1] != '\r') continue;
+        const size_t end = bytes.find('\n', at);
+        line = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.size() > 6 && std::isspace(uint8_t(line[6])))
             libraries.push_back(trimmed(line.substr(6)));
     }
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
