@@ -492,6 +492,11 @@ const WildCase wildCases[] = {
     {"OpenarenaMd3HeadAlone", "openarena/head.md3", "", "", Stands::any, "1 parts, 276 triangles"},
     {"OpenarenaMd3Upper", "openarena/upper.md3", "", "", Stands::any, "this one alone is read"},
     {"OpenarenaObjFigure", "openarena/grism.obj", "", "", Stands::tall},
+    // A surface of nothing, which assimp's reader leaves as a hole; tags and no surface at all.
+    {"OpenarenaMd3EmptySurface", "openarena/telep.md3", "",
+     "its surface 2 (\"Tube\") holds no triangles", Stands::any},
+    {"OpenarenaMd3TagsOnly", "openarena/bfg_hand.md3", "", "the MD3 holds no surfaces, only tags",
+     Stands::any},
     {"OpenarenaMapPk3", "openarena/aggressor.pk3", "",
      "assimp's reader made faces that point past their mesh's corners", Stands::any},
     // Geomview: face colours, and a hypercube in 4-D.
@@ -551,6 +556,7 @@ TEST_P(Fm1ToolWildModels, ImportToWhatTheSourceDrawsOrAreRefusedWithTheTrueReaso
     fs::remove(fm1);
     ToolRun r = runTool(fm1tool("import " + quote(file) + " " + fm1 + c.options));
     EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
     if (*c.refusal) {
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_NE(r.output.find("importModel: " + file.string()), std::string::npos) << r.output;

@@ -22,7 +22,7 @@ if [ -z "$cache" ]; then
   fi
 fi
 # Bumped whenever what is gathered changes, so an old cache is made again.
-stamp_text="wildmodels 2: gltfpack 1.3.0, games"
+stamp_text="wildmodels 3: gltfpack 1.3.0, games"
 
 cgal_data=/usr/share/doc/libcgal-dev/data.tar.gz
 collada_data=/usr/share/doc/python-collada-doc/examples/daeview/data
@@ -75,7 +75,8 @@ cp "$minetest_models/player_api/models/character.b3d" "$minetest_models/doors/mo
 cp "$gl117_radar" "$scratch/gl117/"
 cp "$scorched_atst" "$scratch/scorched3d/"
 unzip -q -j "$openarena/pak0.pk3" models/players/sarge/head.md3 models/players/sarge/upper.md3 \
-  models/players/sarge/lower.md3 models/players/sarge/grism.obj -d "$scratch/openarena" ||
+  models/players/sarge/lower.md3 models/players/sarge/grism.obj models/misc/telep.md3 \
+  models/weapons2/bfg/bfg_hand.md3 -d "$scratch/openarena" ||
   fail "cannot unpack sarge from $openarena/pak0.pk3"
 unzip -q "$openarena/pak1-maps.pk3" maps/aggressor.bsp -d "$scratch/openarena/map" ||
   fail "cannot unpack aggressor.bsp from $openarena/pak1-maps.pk3"

@@ -432,20 +432,28 @@ void configure(Assimp::Importer &importer, const ImportOptions &options) {
     importer.SetPropertyBool(AI_CONFIG_IMPORT_MD3_HANDLE_MULTIPART, false);
 }
 
-// Why assimp gave no scene, as its reader says it: the first error stands unless the file
-// plainly holds points or lines only. The importer that failed is not asked again (a second
-// read on it can free a scene twice): a fresh one reads the file plainly.
-void sayWhyNoScene(const std::string &error, const std::string &in, const ImportOptions &options) {
-    Assimp::Importer importer;
-    configure(importer, options);
-    const aiScene *plain = importer.ReadFile(in, aiProcess_Triangulate);
-    size_t faces = 0, triangles = 0;
-    for (unsigned m = 0; plain && m < plain->mNumMeshes; ++m)
-        for (unsigned f = 0; f < plain->mMeshes[m]->mNumFaces; ++f) {
-            ++faces;
-            triangles += plain->mMeshes[m]->mFaces[f].mNumIndices == 3;
+// The faces of a scene as the reader left it, before validation: any pointer may be null.
+struct FaceCounts {
+    size_t faces = 0;     // of any number of corners
+    size_t surfaces = 0;  // of three corners or more
+};
+FaceCounts countFaces(const aiScene *scene) {
+    FaceCounts counts;
+    for (unsigned m = 0; scene && scene->mMeshes && m < scene->mNumMeshes; ++m) {
+        const aiMesh *mesh = scene->mMeshes[m];
+        for (unsigned f = 0; mesh && mesh->mFaces && f < mesh->mNumFaces; ++f) {
+            ++counts.faces;
+            counts.surfaces += mesh->mFaces[f].mNumIndices >= 3;
         }
-    if (faces > 0 && triangles == 0)
+    }
+    return counts;
+}
+
+// Why assimp gave no scene, as its reader says it: the first error stands unless the file
+// plainly holds points or lines only. The file is not read again: a second read on an
+// importer whose read failed can free a scene twice, and what the reader made is known.
+void sayWhyNoScene(const std::string &error, const std::string &in, const FaceCounts &counts) {
+    if (counts.faces > 0 && counts.surfaces == 0)
         fprintf(stderr, "importModel: %s holds no triangles, only points and lines\n", in.c_str());
     else
         fprintf(stderr, "importModel: %s: %s\n", in.c_str(), explainReaderError(error).c_str());
@@ -647,16 +655,17 @@ int importModel(const std::string &in, const std::string &out, const ImportOptio
     // A scene without a root goes on to the validation, which names the fault.
     const aiScene *read = importer.ReadFile(in, 0);
     if (!read) {
-        sayWhyNoScene(importer.GetErrorString(), in, options);
+        sayWhyNoScene(importer.GetErrorString(), in, FaceCounts{});
         return 1;
     }
     // The importer owns the scene and frees it whole, whatever is dropped from it here.
     aiScene *own = const_cast<aiScene *>(read);
     dropAnimationsCamerasAndLights(own);
     const bool offColours = std::string(format.name) == "OFF" && applyOffFaceColours(own, in);
+    const FaceCounts counts = countFaces(read);
     const aiScene *scene = importer.ApplyPostProcessing(importSteps);
     if (!scene || !scene->mRootNode) {
-        sayWhyNoScene(importer.GetErrorString(), in, options);
+        sayWhyNoScene(importer.GetErrorString(), in, counts);
         return 1;
     }
     // An OBJ whose .mtl is not there names materials nothing defines: assimp makes each up.

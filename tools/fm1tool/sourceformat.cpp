@@ -181,13 +181,15 @@ struct ErrorWords {
     const char *assimpSays;  // part of assimp's text
     const char *words;
 };
-constexpr std::array<ErrorWords, 7> errorWords{{
-    {"A node of the scene-graph is nullptr",
+constexpr std::array<ErrorWords, 8> errorWords{{
+    {"is nullptr",
      "assimp's reader left the scene half made; save it again from another program, or as STL "
      "or OBJ"},
     {"An unknown error occurred during converting",
      "the file holds no object with surfaces (lights, empty groups and lines only?)"},
     {"contains no faces", "a mesh of it holds no faces: points only"},
+    {"NUM_SURFACES is 0",
+     "the MD3 holds no surfaces, only tags (the points where other parts are hung on)"},
     {"::mIndices[0] is out of range",
      "assimp's reader made faces that point past their mesh's corners: it cannot read this file; "
      "save it again in another format"},
@@ -378,6 +380,26 @@ std::string refusalBeforeReading(const std::string &path, const SourceFormat &fo
                    "reader would take them three at a time";
     }
     std::string bytes;
+    // assimp's MD3 reader leaves a hole in the scene (and its memory) for a surface of nothing.
+    if (name == "Quake III MD3" && readBytes(path, bytes) && bytes.size() >= 108) {
+        const auto le32 = [&](size_t at) {
+            return at + 4 > bytes.size()
+                       ? 0u
+                       : uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+                             uint32_t(uint8_t(bytes[at + 2])) << 16 |
+                             uint32_t(uint8_t(bytes[at + 3])) << 24;
+        };
+        size_t at = le32(100);
+        for (uint32_t k = 0; k < le32(84) && k < 1024 && at + 108 <= bytes.size(); ++k) {
+            if (le32(at + 80) == 0 || le32(at + 84) == 0)
+                return "its surface " + std::to_string(k + 1) + " (\"" +
+                       std::string(bytes.c_str() + at + 4, strnlen(bytes.c_str() + at + 4, 64)) +
+                       "\") holds no triangles, which assimp's MD3 reader cannot pass over: "
+                       "delete it in the modeller";
+            if (le32(at + 104) == 0) break;
+            at += le32(at + 104);
+        }
+    }
     if (name == "glTF" && lowerExtension(path) == ".gltf" && readBytes(path, bytes)) {
         std::string version;
         bool found = false;
