@@ -1703,6 +1703,26 @@ std::string x3dBox(const ScratchDir &dir, const TallBox &box) {
     return "box.x3d";
 }
 
+// Formats that say nothing of up: the box written +Z up stays as it is, and import says why.
+std::string rawBox(const ScratchDir &dir, const TallBox &box) {
+    std::string raw = "box\n";
+    for (const auto &f : box.faces)
+        raw += xyz(box.corners[size_t(f[0])]) + " " + xyz(box.corners[size_t(f[1])]) + " " +
+               xyz(box.corners[size_t(f[2])]) + "\n";
+    dir.write("box.raw", raw);
+    return "box.raw";
+}
+
+std::string nffBox(const ScratchDir &dir, const TallBox &box) {
+    std::string nff = "f 1 1 1 0 0 0 0 0\n";
+    for (const auto &f : box.faces) {
+        nff += "p 3\n";
+        for (int i : f) nff += xyz(box.corners[size_t(i)]) + "\n";
+    }
+    dir.write("box.nff", nff);
+    return "box.nff";
+}
+
 struct UprightCase {
     const char *name;
     BoxWriter write;
@@ -1729,6 +1749,8 @@ const UprightCase uprightCases[] = {
     {"DirectX", directXBox, 1, "turned from +Y up"},
     {"Smd", smdBox, 2, "kept +Z up"},
     {"X3d", x3dBox, 1, "turned from +Y up"},
+    {"RawSaysNothing", rawBox, 2, "nothing says which way is up"},
+    {"NffSaysNothing", nffBox, 2, "nothing says which way is up"},
 };
 
 class Fm1ToolUpright : public testing::TestWithParam<UprightCase> {};
