@@ -722,6 +722,8 @@ int importModel(const std::string &in, const std::string &out, const ImportOptio
         std::remove(out.c_str());
         return 1;
     }
+    // The face colours were laid on the corners to carry them: they are said as what they are.
+    if (offColours) notes.colouredTriangles = 0;
     printNotes(out, model, notes, options.textured);
     printf("%s", textureNotes.c_str());
     if (offColours) printf("  the OFF file's face colours kept, each face in its own colour\n");
