@@ -482,7 +482,9 @@ bool applyOffFaceColours(aiScene *scene, const std::string &in) {
     std::vector<std::array<float, 4>> colours;
     std::vector<unsigned> corners;
     if (!offFaceColours(in, colours, corners) || scene->mNumMeshes != 1) return false;
-    aiMesh *mesh = scene->mMeshes[0];
+    // Not yet validated: nothing is taken on trust.
+    aiMesh *mesh = scene->mMeshes ? scene->mMeshes[0] : nullptr;
+    if (!mesh || !mesh->mFaces || !mesh->mVertices) return false;
     // assimp's reader leaves out faces of no corners or of more than nine.
     std::vector<std::array<float, 4>> kept;
     for (size_t f = 0; f < corners.size(); ++f)
@@ -490,8 +492,11 @@ bool applyOffFaceColours(aiScene *scene, const std::string &in) {
     if (kept.size() != mesh->mNumFaces) return false;
     unsigned total = 0;
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-        if (mesh->mFaces[f].mNumIndices != corners[f]) return false;
-        total += mesh->mFaces[f].mNumIndices;
+        const aiFace &face = mesh->mFaces[f];
+        if (face.mNumIndices != corners[f] || !face.mIndices) return false;
+        for (unsigned c = 0; c < face.mNumIndices; ++c)
+            if (face.mIndices[c] >= mesh->mNumVertices) return false;
+        total += face.mNumIndices;
     }
     auto *vertices = new aiVector3D[total];
     auto *normals = mesh->mNormals ? new aiVector3D[total] : nullptr;
