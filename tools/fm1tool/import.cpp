@@ -487,13 +487,17 @@ bool applyOffFaceColours(aiScene *scene, const std::string &in) {
     if (!mesh || !mesh->mFaces || !mesh->mVertices) return false;
     // assimp's reader leaves out faces of no corners or of more than nine.
     std::vector<std::array<float, 4>> kept;
+    std::vector<unsigned> keptCorners;
     for (size_t f = 0; f < corners.size(); ++f)
-        if (corners[f] >= 1 && corners[f] <= 9) kept.push_back(colours[f]);
+        if (corners[f] >= 1 && corners[f] <= 9) {
+            kept.push_back(colours[f]);
+            keptCorners.push_back(corners[f]);
+        }
     if (kept.size() != mesh->mNumFaces) return false;
     unsigned total = 0;
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
         const aiFace &face = mesh->mFaces[f];
-        if (face.mNumIndices != corners[f] || !face.mIndices) return false;
+        if (face.mNumIndices != keptCorners[f] || !face.mIndices) return false;
         for (unsigned c = 0; c < face.mNumIndices; ++c)
             if (face.mIndices[c] >= mesh->mNumVertices) return false;
         total += face.mNumIndices;
