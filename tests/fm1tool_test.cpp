@@ -1174,8 +1174,11 @@ INSTANTIATE_TEST_SUITE_P(Files, Fm1ToolUpAxis, testing::ValuesIn(upAxisCases),
 TEST(Fm1ToolUpAxis, HelpSaysEachFormatsDefault) {
     const ToolRun run = fm1tool("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char *says : {"glTF (.gltf .glb):", "Collada (.dae .zae):", "<up_axis>",
-                             "AC3D (.ac .acc .ac3d):", "STL (.stl):", "OBJ (.obj):"})
+    for (const char *says :
+         {"glTF (.gltf .glb):", "Collada (.dae .zae):", "<up_axis>", "AC3D (.ac .acc .ac3d):",
+          "STL (.stl):", "OBJ (.obj):", "3DS (.3ds .prj):", "Quake III MD3 (.md3):",
+          "Blitz3D B3D (.b3d):", "Ogre (.mesh .mesh.xml):", "turns it +Y up on its root",
+          "Formats that say nothing of up (.nff", "anything else:"})
         EXPECT_NE(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
 }
 
