@@ -1706,6 +1706,26 @@ std::string x3dBox(const ScratchDir &dir, const TallBox &box) {
     return "box.x3d";
 }
 
+// MilkShape 3D: vertices, triangles with their normals and coordinates, one group.
+std::string ms3dBox(const ScratchDir &dir, const TallBox &box) {
+    std::string ms3d = "MS3D000000" + le32(4) + le16(8);
+    for (const V3 &p : box.corners)
+        ms3d +=
+            std::string(1, '\0') + f32(p[0]) + f32(p[1]) + f32(p[2]) + std::string{'\xff', '\0'};
+    ms3d += le16(12);
+    for (const auto &f : box.faces) {
+        ms3d += le16(0) + le16(uint16_t(f[0])) + le16(uint16_t(f[1])) + le16(uint16_t(f[2]));
+        for (int k = 0; k < 9 + 6; ++k) ms3d += f32(k < 9 && k % 3 == 2 ? 1.0f : 0.0f);
+        ms3d += std::string{'\x01', '\0'};  // smoothing group, group
+    }
+    ms3d += le16(1) + std::string(1, '\0') + padded("box", 32) + le16(12);
+    for (uint16_t t = 0; t < 12; ++t) ms3d += le16(t);
+    // No material; the animation's frame rate, time and frames; no joints.
+    ms3d += std::string(1, '\xff') + le16(0) + f32(24) + f32(0) + le32(1) + le16(0);
+    dir.write("box.ms3d", ms3d);
+    return "box.ms3d";
+}
+
 // Formats that say nothing of up: the box written +Z up stays as it is, and import says why.
 std::string rawBox(const ScratchDir &dir, const TallBox &box) {
     std::string raw = "box\n";
@@ -1752,6 +1772,7 @@ const UprightCase uprightCases[] = {
     {"DirectX", directXBox, 1, "turned from +Y up"},
     {"Smd", smdBox, 2, "kept +Z up"},
     {"X3d", x3dBox, 1, "turned from +Y up"},
+    {"MilkShape", ms3dBox, 1, "turned from +Y up"},
     {"RawSaysNothing", rawBox, 2, "nothing says which way is up"},
     {"NffSaysNothing", nffBox, 2, "nothing says which way is up"},
 };
