@@ -18,6 +18,8 @@
 #include "game.h"
 #include "inventory.h"
 #include "models.h"
+#include "pace.h"
+#include "pass.h"
 #include "physics.h"
 #include "scenes.h"
 #include "sound.h"
@@ -476,6 +478,32 @@ TEST_F(Controls, OnlyTheControlPressedLastRepeats) {
     EXPECT_EQ(rotateActor, turnLeft);
     controlUp(SDLK_LEFT);
     EXPECT_EQ(rotateActor, turnNone);
+}
+
+// The loop's wait before a pass that would come 2 s from now: seconds it took.
+double waitBeforeAFarPass() {
+    static int64_t farAway = 0;
+    farAway = steadyMicroseconds() + 2000000;
+    // The last frame's plan (reset: a pass due at 0) seen from 2 s before it.
+    paceClock = [] { return steadyMicroseconds() - farAway; };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    const int64_t start = steadyMicroseconds();
+    waitForNextPass();
+    paceClock = steadyMicroseconds;
+    return double(steadyMicroseconds() - start) / 1e6;
+}
+
+// A held control's repeat that has fallen due ends the loop's wait, as a key's repeat (an event)
+// would: it is not left for a pass a frame later.
+TEST_F(Controls, TheWaitEndsForAHeldControlsRepeat) {
+    ASSERT_TRUE(openGLWindow());
+    controlDown(SDLK_i, SDL_GetTicks() - 200);
+    EXPECT_LT(waitBeforeAFarPass(), 1.0);
+    controlUp(SDLK_i);
+    // Nothing held: the wait lasts until the pass.
+    EXPECT_GE(waitBeforeAFarPass(), 1.0);
 }
 
 TEST_F(Controls, NoRepeatWhenTheGameAsksForNone) {

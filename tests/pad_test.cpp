@@ -15,6 +15,8 @@
 #include "input.h"
 #include "inventory.h"
 #include "models.h"
+#include "pace.h"
+#include "pass.h"
 #include "physics.h"
 #include "speech.h"
 #include "speechbox.h"
@@ -295,6 +297,26 @@ TEST_F(Pad, TheWaitWakesWhenHeldStartWouldQuit) {
     EXPECT_EQ(due, 400 + quitHoldMs);
     button(0, 7, false, 500);
     EXPECT_FALSE(nextPadDeadline(due));
+}
+
+// Start held long enough ends the loop's wait before a pass 2 s away, so that the quit comes
+// on time whatever the pace.
+TEST_F(Pad, TheLoopsWaitEndsWhenHeldStartWouldQuit) {
+    ASSERT_TRUE(openGLWindow());
+    padLayout = &xinputLayout;
+    button(0, 7, true, SDL_GetTicks() - quitHoldMs);
+    static int64_t farAway = 0;
+    farAway = steadyMicroseconds() + 2000000;
+    paceClock = [] { return steadyMicroseconds() - farAway; };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    const int64_t start = steadyMicroseconds();
+    waitForNextPass();
+    paceClock = steadyMicroseconds;
+    EXPECT_LT(steadyMicroseconds() - start, 1000000);
+    button(0, 7, false, SDL_GetTicks());
+    EXPECT_EQ(done, 0);
 }
 
 TEST_F(Pad, TwoWaysToOneDirectionHoldItTogether) {
