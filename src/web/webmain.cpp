@@ -44,6 +44,10 @@ int main() {
     startGame(hudWidth, hudHeight);
     startPacing();
     initBrowserEvents();
+    // The page lays out its touch controls and its help from the program's table of controls.
+    EM_ASM({
+        if (Module['onGameStart']) Module['onGameStart']();
+    });
     emscripten_set_main_loop(browserFrame, 0, 1);
     return 0;
 }
