@@ -62,6 +62,8 @@ void runPass() {
         handleEvent(event);
         if (event.type == SDL_VIDEOEXPOSE) repaintPending = true;
     }
+    // A held pad button or touch control repeats as a held key does.
+    repeatControls(SDL_GetTicks());
     if (modeSets != modeSetsBefore) repaintPending = true;
     if (active) {
         calculatePhysics();
@@ -90,8 +92,12 @@ void waitForNextPass() {
     // Active, it sleeps a millisecond at a time and looks for input after each: a key is taken
     // at once, and held keys and countdowns catch up by the millisecond on the next pass.
     const int64_t at = lastFramePlan().nextPassAt;
+    uint32_t inputDue = 0;
+    const bool inputWaits = nextControlRepeat(inputDue);
     while (paceClock() + waitSlack < at) {
         if (SDL_PollEvent(nullptr)) return;
+        // A held control's repeat is taken at once, as a key's would be.
+        if (inputWaits && int32_t(SDL_GetTicks() - inputDue) >= 0) return;
         SDL_Delay(1);
     }
 #endif

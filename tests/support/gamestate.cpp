@@ -8,6 +8,7 @@
 #include "game.h"
 #include "hotspots.h"
 #include "hud.h"
+#include "input.h"
 #include "inventory.h"
 #include "models.h"
 #include "pace.h"
@@ -39,6 +40,7 @@ void resetGameState() {
     resetHeroMatrix();
     resetPace();
     resetPass();
+    resetInput();
     resetScenes();
     resetRenderer();
     resetModels();
