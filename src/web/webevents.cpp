@@ -4,8 +4,10 @@
 #include "webevents.h"
 
 #include <SDL/SDL.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -42,7 +44,33 @@ bool pageSize(int &width, int &height) {
     return width > 0 && height > 0;
 }
 
+// The keys of the table of controls that are no letters, by the names the page gives them (its
+// walk pad's places, and the full-screen key); emscripten's SDL has no key names.
+struct KeyName {
+    SDLKey sym;
+    const char *name;
+};
+constexpr std::array<KeyName, 6> keyNames = {{
+    {SDLK_UP, "up"},
+    {SDLK_DOWN, "down"},
+    {SDLK_LEFT, "left"},
+    {SDLK_RIGHT, "right"},
+    {SDLK_F1, "F1"},
+    {SDLK_ESCAPE, "Esc"},
+}};
+
 }  // namespace
+
+// A key's name on the page: one of the names above, the letter in upper case, or "" for a key
+// the page has no name for.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *wobblerKeyName(int sym) {
+    for (const KeyName &key : keyNames) {
+        if (key.sym == sym) return key.name;
+    }
+    static char letter[2] = {};
+    letter[0] = sym >= 'a' && sym <= 'z' ? char(sym - 'a' + 'A') : '\0';
+    return letter;
+}
 
 // Emscripten's SDL takes one event at a time from its queue and adds none; SDL's own takes,
 // looks at or adds any number, of a range of types, leaving the rest in their order.

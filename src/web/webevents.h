@@ -15,3 +15,7 @@ void prepareBrowserEvents();
 
 // The key repeat as the game asked for it; emscripten's SDL keeps none.
 KeyRepeat keyRepeatSetting();
+
+// A key's name on the page's controls and help: "up", "down", "left", "right", "F1", "Esc", a
+// letter in upper case, or "" (emscripten's SDL names no key).
+extern "C" const char *wobblerKeyName(int sym);
