@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// page_test.mjs -- the game's web page in headless Chromium, played with keys over the DevTools
-// protocol: the picture states against tests/reference/, walking and turning, key repeat,
-// sound, the pause while the page is hidden or unfocused, resizing, and Escape
+// page_test.mjs -- the game's web page in headless Chromium, played with keys and with its touch
+// controls over the DevTools protocol: the picture states against tests/reference/, walking and
+// turning, key repeat, sound, the pause while the page is hidden or unfocused, resizing, the
+// page's layout on phones and wide windows, full screen, a quiet console, and Escape
 //
 // Usage: node page_test.mjs SITE_DIR REFERENCE_DIR [FAILURE_DIR]
 //
@@ -42,6 +43,16 @@ const keys = {
 for (const letter of 'eiptu')
   keys[letter] = {key: letter, code: 'Key' + letter.toUpperCase(),
                   windowsVirtualKeyCode: letter.toUpperCase().charCodeAt(0), text: letter};
+keys.f1 = {key: 'F1', code: 'F1', windowsVirtualKeyCode: 112};
+// The page's touch control for each key, by the name the page gives its key.
+const controlOf = {up: 'up', down: 'down', left: 'left', right: 'right', e: 'E', i: 'I', p: 'P',
+                   t: 'T', u: 'U', f1: 'F1'};
+// Phones held upright and on their side: their pages in CSS pixels, at their device pixels
+// each. The large phone's canvas is 1024 x 768 device pixels, the reference pictures' size, at a
+// whole scale (Chromium resamples a canvas at a fractional one).
+const phone = {width: 390, height: 844, scale: 3};
+const phoneOnItsSide = {width: 844, height: 390, scale: 3};
+const largePhone = {width: 512, height: 1108, scale: 2};
 
 // ------------------------------------------------------------------ the page
 
@@ -79,11 +90,16 @@ class Game {
     this.page = page;
     this.lines = [];  // every console line, with the time it came
     this.errors = [];
+    this.consoleErrors = [];
     this.hero = {x: -3, y: -3, rotZ: 0};
+    // Played with the keyboard; with touch, the page's controls (their centres, by key name).
+    this.controls = null;
+    this.fingers = 0;
     page.onEvent = (m) => {
       if (m.method === 'Runtime.consoleAPICalled') {
         const text = m.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
         this.lines.push({text, type: m.params.type, at: m.params.timestamp});
+        if (m.params.type === 'error') this.consoleErrors.push(text);
       } else if (m.method === 'Runtime.exceptionThrown') {
         this.errors.push(m.params.exceptionDetails.exception?.description ||
                          m.params.exceptionDetails.text);
@@ -91,20 +107,35 @@ class Game {
     };
   }
 
-  static async start(browser, site, {steppedClock = true, width = frameWidth, height = frameHeight} = {}) {
+  // A page of width x height CSS pixels at scale device pixels each; a touch page is a phone's
+  // (touch emulated, a mobile viewport), played with its touch controls.
+  static async start(browser, site, {steppedClock = true, width = frameWidth, height = frameHeight,
+                                     scale = 1, touch = false} = {}) {
     const page = await Page.open(browser);
     const game = new Game(browser, page);
     await page.send('Runtime.enable');
     await page.send('Page.enable');
     await page.send('Emulation.setDeviceMetricsOverride',
-                    {width, height, deviceScaleFactor: 1, mobile: false});
+                    {width, height, deviceScaleFactor: scale, mobile: touch});
+    if (touch) await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
     await page.send('Page.addScriptToEvaluateOnNewDocument', {source: prelude(steppedClock)});
     await page.send('Page.navigate', {url: site.url});
     await game.until('the game\'s start (its tenth model loaded)', () =>
         game.lines.filter((l) => l.text === 'DEBUG').length >= 10, loadMs);
     await game.passes();
     game.check();
+    if (touch) game.controls = await game.controlPlaces();
     return game;
+  }
+
+  // The touch controls on the page: each one's centre, size, name and key, by key name.
+  async controlPlaces() {
+    const list = await this.page.evaluate(`[...document.querySelectorAll('#controls button')]
+        .map((b) => { const r = b.getBoundingClientRect(); return {key: b.dataset.key,
+          name: b.getAttribute('aria-label'), x: r.x + r.width / 2, y: r.y + r.height / 2,
+          width: r.width, height: r.height, left: r.left, top: r.top, right: r.right,
+          bottom: r.bottom}; })`);
+    return Object.fromEntries(list.map((c) => [c.key, c]));
   }
 
   async close() {
@@ -132,8 +163,20 @@ class Game {
     this.check();
   }
 
+  // A key goes down or up; on a touch page, a finger on its control or off it.
   async key(name, type) {
-    await this.page.send('Input.dispatchKeyEvent', {type, ...keys[name]});
+    if (!this.controls) {
+      await this.page.send('Input.dispatchKeyEvent', {type, ...keys[name]});
+      return;
+    }
+    const control = this.controls[controlOf[name]];
+    if (!control) throw new Error(`the touch page has no control for ${name}`);
+    if (type === 'keyDown') {
+      await this.page.send('Input.dispatchTouchEvent',
+                           {type: 'touchStart', touchPoints: [{x: control.x, y: control.y}]});
+    } else {
+      await this.page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    }
   }
 
   // Pressed and let go before the next pass, then ms of game time.
@@ -232,9 +275,20 @@ class Game {
         return (performance.now() - t) / 10; })()`);
   }
 
+  // The page's picture; on a touch page, its canvas alone, in device pixels.
   async picture() {
     const shot = await this.page.send('Page.captureScreenshot', {format: 'png'});
-    return readPng(Buffer.from(shot.data, 'base64'));
+    const whole = readPng(Buffer.from(shot.data, 'base64'));
+    if (!this.controls) return whole;
+    const box = await this.page.evaluate(`(() => { const r = Module.canvas.getBoundingClientRect();
+        return [r.x * devicePixelRatio, r.y * devicePixelRatio, Module.canvas.width,
+                Module.canvas.height].map(Math.round); })()`);
+    const [x0, y0, width, height] = box;
+    const rgb = Buffer.alloc(width * height * 3);
+    for (let y = 0; y < height; y++)
+      whole.rgb.copy(rgb, y * width * 3, ((y0 + y) * whole.width + x0) * 3,
+                     ((y0 + y) * whole.width + x0 + width) * 3);
+    return {width, height, rgb};
   }
 }
 
@@ -388,9 +442,13 @@ function comparePicture(name, actual, masks = []) {
 const site = await serve(siteDir);
 const browser = await Browser.launch();
 try {
-  for (const [name, reach, masks] of states) {
-    await testCase(`picture ${name}`, async () => {
-      const game = await Game.start(browser, site);
+  // Every state with the keyboard on a desktop page, and the whole story again by touch alone on
+  // a phone held upright (but the resize, which is the desktop's).
+  const players = [['', {}], [' by touch on a phone', {touch: true, ...largePhone}]];
+  for (const [name, reach, masks] of states) for (const [by, how] of players) {
+    if (how.touch && reach === resizedAndBack) continue;
+    await testCase(`picture ${name}${by}`, async () => {
+      const game = await Game.start(browser, site, how);
       try {
         await reach(game);
         const differing = comparePicture(name, await game.picture(), masks);
