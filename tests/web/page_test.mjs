@@ -537,10 +537,12 @@ try {
     }
   });
 
-  await testCase('a held key repeats after 100 ms, every 30 ms; the use verb\'s sound plays',
+  // A held key, and a touch control held as long, which repeats as the key does.
+  for (const [by, how] of [['key', {}], ['touch control', {touch: true, ...phone}]])
+  await testCase(`a held ${by} repeats after 100 ms, every 30 ms; the use verb's sound plays`,
       async () => {
     // The house's door on the stepped clock, then the real clock from the beach on.
-    const game = await Game.start(browser, site);
+    const game = await Game.start(browser, site, how);
     try {
       await houseDoor(game);
       const arrival = game.lines.length;
@@ -612,38 +614,183 @@ try {
     }
   });
 
-  await testCase('F1 takes the game to full screen and back', async () => {
-    const game = await Game.start(browser, site);
+  // Full screen from the player's own press: F1 let go before the game's next frame, F1 held
+  // over a frame, and the touch control tapped. The canvas is then the largest 4:3 box of the
+  // screen.
+  const fullScreenCases = [
+    ['F1 tapped within one frame', {}, async (game) => {
+      await game.key('f1', 'keyDown');
+      await game.key('f1', 'keyUp');
+    }],
+    ['F1 held over a frame', {}, async (game) => {
+      await game.key('f1', 'keyDown');
+      await game.advance(16);
+      await game.key('f1', 'keyUp');
+    }],
+    ['the full-screen control tapped', {touch: true, ...phoneOnItsSide}, async (game) => {
+      await game.key('f1', 'keyDown');
+      await game.key('f1', 'keyUp');
+    }],
+  ];
+  for (const [how, page, press] of fullScreenCases) {
+    await testCase(`${how} takes the game to full screen and back`, async () => {
+      const game = await Game.start(browser, site, page);
+      try {
+        await houseDoor(game);
+        if (!page.touch) {
+          // The headless window itself, whose screen is another size than the window.
+          await game.page.send('Emulation.clearDeviceMetricsOverride');
+          await game.pageUntil('the game at the window\'s size', `innerHeight !== ${frameHeight} &&
+              Module.canvas.height === Math.round(Module.canvas.getBoundingClientRect().height)`);
+          const [windowWidth, windowHeight, screenWidth, screenHeight] =
+              await game.page.evaluate('[innerWidth, innerHeight, screen.width, screen.height]');
+          expect(windowWidth !== screenWidth || windowHeight !== screenHeight,
+                 `the window is as large as the screen (${screenWidth} x ${screenHeight})`);
+        }
+        // In full screen the page is the screen; the canvas is the largest 4:3 box of the room
+        // the page gives it (all of it on a desktop page, between the controls on a phone's).
+        const fits = (full) => game.pageUntil(
+            `${full ? 'full screen' : 'the window'}, the canvas the largest 4:3 box in it`,
+            `!!document.fullscreenElement === ${full} &&
+             (!${full} || (innerWidth === screen.width && innerHeight === screen.height)) &&
+             (() => { const r = Module.canvas.getBoundingClientRect();
+               const w = ${page.touch ? 'r.width' : 'Math.min(innerWidth, innerHeight * 4 / 3)'};
+               return Math.abs(r.width - w) < 1 && Math.abs(r.height - w * 3 / 4) < 1 &&
+                   Module.canvas.width === Math.round(r.width * devicePixelRatio); })()`);
+        await press(game);
+        await fits(true);
+        await press(game);
+        await fits(false);
+        game.check();
+      } finally {
+        await game.close();
+      }
+    });
+  }
+
+  // The pages of a phone and of wide and tall windows: the whole canvas on the page, at 4:3 within
+  // half a percent, so the scene shows all it shows at 1024 x 768 and the panel's letters keep
+  // their shape; at the page's device pixels (sharp on HiDPI screens). A touch page's controls lie
+  // beside or below the canvas, never over it, and the portrait phone's canvas is at the top.
+  const layouts = [
+    ['a phone held upright', {touch: true, ...phone}],
+    ['a phone on its side', {touch: true, ...phoneOnItsSide}],
+    ['a 21:9 window', {width: 1680, height: 720}],
+    ['a tall window', {width: 600, height: 1000, scale: 2}],
+  ];
+  for (const [what, page] of layouts) {
+    await testCase(`on ${what} the canvas is 4:3, whole and sharp`, async () => {
+      const game = await Game.start(browser, site, page);
+      try {
+        await houseDoor(game);
+        const got = await game.page.evaluate(`(() => { const r = Module.canvas.getBoundingClientRect();
+            return {x: r.x, y: r.y, width: r.right - r.left, height: r.bottom - r.top,
+                    pixels: [Module.canvas.width, Module.canvas.height], scale: devicePixelRatio,
+                    window: [innerWidth, innerHeight]}; })()`);
+        const [pageWidth, pageHeight] = got.window;
+        const box = `the canvas ${got.width.toFixed(1)} x ${got.height.toFixed(1)} at ` +
+                    `(${got.x.toFixed(1)}, ${got.y.toFixed(1)}) on a page of ${pageWidth} x ${pageHeight}`;
+        expect(got.x >= 0 && got.y >= 0 && got.x + got.width <= pageWidth + 0.5 &&
+               got.y + got.height <= pageHeight + 0.5, `${box}: not all of it is on the page`);
+        // How much taller than wide the panel's letters are drawn than in the game's own space.
+        const stretch = (4 / 3) / (got.width / got.height);
+        expect(Math.abs(stretch - 1) < 0.005, `${box}: the letters are ${stretch.toFixed(3)} ` +
+               'times as tall for their width as the game draws them');
+        const [pixelWidth, pixelHeight] = got.pixels;
+        expect(pixelWidth === Math.round(got.width * got.scale) &&
+               pixelHeight === Math.round(got.height * got.scale),
+               `${box}: ${pixelWidth} x ${pixelHeight} pixels at ${got.scale} device pixels a CSS pixel`);
+        if (page.touch) {
+          const over = Object.values(game.controls).filter((c) =>
+              c.right > got.x && c.left < got.x + got.width && c.bottom > got.y && c.top < got.y + got.height);
+          expect(over.length === 0, `${box}: ${over.map((c) => c.name).join(', ')} over it`);
+          if (pageHeight > pageWidth)
+            expect(got.y === 0 && Math.abs(got.width - pageWidth) < 0.5, `${box}: not at the top, full width`);
+        } else {
+          // Letterboxed, not shrunk: as wide or as tall as the page.
+          expect(Math.abs(got.width - pageWidth) < 0.5 || Math.abs(got.height - pageHeight) < 0.5,
+                 `${box}: smaller than the page lets it be`);
+        }
+      } finally {
+        await game.close();
+      }
+    });
+  }
+
+  await testCase('a desktop page never shows the touch controls; a phone\'s shows them from the start',
+      async () => {
+    const desktop = await Game.start(browser, site);
     try {
-      await houseDoor(game);
-      // The headless window itself, whose screen is another size than the window.
-      await game.page.send('Emulation.clearDeviceMetricsOverride');
-      await game.pageUntil('the canvas at the window\'s size',
-                           'Module.canvas.width === innerWidth && Module.canvas.height === innerHeight');
-      const [windowWidth, windowHeight, screenWidth, screenHeight] =
-          await game.page.evaluate('[innerWidth, innerHeight, screen.width, screen.height]');
-      expect(windowWidth !== screenWidth || windowHeight !== screenHeight,
-             `the window is as large as the screen (${screenWidth} x ${screenHeight})`);
-      // The browser lets a page go full screen only from the player's own key: F1 comes up
-      // after the game has seen it go down.
-      const f1 = async () => {
-        await game.page.send('Input.dispatchKeyEvent',
-                             {type: 'keyDown', key: 'F1', code: 'F1', windowsVirtualKeyCode: 112});
-        await game.advance(16);
-        await game.page.send('Input.dispatchKeyEvent',
-                             {type: 'keyUp', key: 'F1', code: 'F1', windowsVirtualKeyCode: 112});
-      };
-      const size = (full, width, height) => game.pageUntil(
-          `${full ? 'full screen' : 'the window'} at ${width} x ${height}`,
-          `!!document.fullscreenElement === ${full} && Module.canvas.width === ${width} &&
-           Module.canvas.height === ${height}`);
-      await f1();
-      await size(true, screenWidth, screenHeight);
-      await f1();
-      await size(false, windowWidth, windowHeight);
-      game.check();
+      await houseDoor(desktop);
+      // A click on the game and a key change nothing of that.
+      await desktop.page.send('Input.dispatchMouseEvent',
+                              {type: 'mousePressed', x: 500, y: 300, button: 'left', clickCount: 1});
+      await desktop.page.send('Input.dispatchMouseEvent',
+                              {type: 'mouseReleased', x: 500, y: 300, button: 'left', clickCount: 1});
+      await desktop.tap('e');
+      const shown = await desktop.page.evaluate(`[...document.querySelectorAll('#controls, #controls *')]
+          .filter((e) => e.getClientRects().length > 0).length`);
+      expect(shown === 0, `the desktop page shows ${shown} touch controls`);
     } finally {
-      await game.close();
+      await desktop.close();
+    }
+    const touch = await Game.start(browser, site, {touch: true, ...phone});
+    try {
+      // Before any touch: the program's own controls, named and keyed as its table says, each
+      // a button large enough for a thumb, all on the page.
+      const table = await touch.page.evaluate(`(() => { const text = (p) => {
+          let e = p; while (Module.HEAPU8[e]) e++;
+          return new TextDecoder().decode(Module.HEAPU8.subarray(p, e)); };
+        const list = [];
+        for (let i = 0; i < Module._wobblerControlCount(); i++) {
+          const sym = Module._wobblerControlKey(i);
+          list.push(text(Module._wobblerControlName(i)) + ': ' + text(Module._wobblerKeyName(sym)));
+        }
+        return list; })()`);
+      const buttons = Object.values(touch.controls);
+      const named = buttons.map((c) => c.name + ': ' + c.key);
+      expect(table.length >= 10 && JSON.stringify(named) === JSON.stringify(table),
+             `the page's controls ${JSON.stringify(named)}, the program's ${JSON.stringify(table)}`);
+      for (const name of ['Walk forward', 'Turn left', 'Use', 'Examine', 'Talk', 'Pick up',
+                          'Inventory', 'Full screen'])
+        expect(named.some((n) => n.startsWith(name + ': ')), `no control for ${name}`);
+      const small = buttons.filter((c) => c.width < 44 || c.height < 44 || c.left < 0 || c.top < 0 ||
+                                          c.right > phone.width || c.bottom > phone.height);
+      expect(small.length === 0, `too small or off the page: ${JSON.stringify(small)}`);
+      const help = await touch.page.evaluate(`document.querySelector('#help ul').textContent`);
+      const unnamed = table.filter((t) => !help.includes(t.split(': ')[0]));
+      expect(unnamed.length === 0, `the help names none of ${unnamed.join(', ')}`);
+      // No zoom on a double tap, no text selected, no scroll on a swipe.
+      const styles = await touch.page.evaluate(`(() => { const b = getComputedStyle(document.body);
+          const c = getComputedStyle(document.querySelector('#controls button'));
+          return [b.touchAction, b.userSelect, c.touchAction, c.userSelect,
+                  getComputedStyle(document.documentElement).overscrollBehaviorY]; })()`);
+      expect(JSON.stringify(styles) === '["none","none","none","none","none"]',
+             `touch-action, user-select and overscroll-behavior: ${styles}`);
+      const control = touch.controls.up;
+      await touch.page.send('Input.dispatchTouchEvent',
+                            {type: 'touchStart', touchPoints: [{x: control.x, y: control.y}]});
+      for (let y = control.y; y > 10; y -= 40)
+        await touch.page.send('Input.dispatchTouchEvent',
+                              {type: 'touchMove', touchPoints: [{x: control.x, y}]});
+      await touch.page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      const moved = await touch.page.evaluate('[scrollX, scrollY, visualViewport.offsetTop, visualViewport.scale]');
+      expect(JSON.stringify(moved) === '[0,0,0,1]', `after a swipe the page is at ${moved}`);
+    } finally {
+      await touch.close();
+    }
+  });
+
+  await testCase('a good start prints no error to the console', async () => {
+    for (const page of [{}, {touch: true, ...phone}]) {
+      const game = await Game.start(browser, site, page);
+      try {
+        await houseDoor(game);
+        expect(game.consoleErrors.length === 0,
+               `the console has ${game.consoleErrors.length} errors: ${JSON.stringify(game.consoleErrors)}`);
+      } finally {
+        await game.close();
+      }
     }
   });
 
