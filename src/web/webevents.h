@@ -9,8 +9,8 @@
 void initBrowserEvents();
 // Before each pass: turns the page's focus and visibility into activation events, drops the
 // browser's own key repeats and adds the game's (at the delay and interval it asked SDL for),
-// and asks for a resize when the canvas's size on the page has changed. The events stay in SDL's queue, in
-// their order, for the pass to take.
+// and asks for a resize when the canvas's size on the page has changed. The events stay in
+// SDL's queue, in their order, for the pass to take.
 void prepareBrowserEvents();
 
 // The key repeat as the game asked for it; emscripten's SDL keeps none.
