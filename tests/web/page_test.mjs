@@ -66,6 +66,7 @@ function prelude(steppedClock) {
     (() => {
       const start = AudioBufferSourceNode.prototype.start;
       AudioBufferSourceNode.prototype.start = function (...args) {
+        window.wobblerTest.audio = this.context;
         console.log('wobbler-test: sound ' + performance.now().toFixed(1) + ' ' +
                     this.context.state + ' ' + this.loop + ' ' + this.buffer.duration.toFixed(3));
         return start.apply(this, args);
@@ -559,6 +560,9 @@ try {
       expect(played && stopped, `the arrival's sound gave ${JSON.stringify(arrivalSound)}`);
       expect(played[1] === 'true' && Math.abs(Number(stopped[1]) - 2 * Number(played[2])) < 0.05,
              `the arrival's sound loops ${played[1]}, ${played[2]} s long, stops after ${stopped[1]} s`);
+      // A browser starts a page's sound on the player's first press: a key's down, a touch's
+      // end; it starts a moment after.
+      await game.pageUntil('the sound running', `wobblerTest.audio.state === 'running'`);
       const from = game.lines.length;
       await game.key('u', 'keyDown');
       const pressed = await game.page.evaluate('performance.now()');
