@@ -12,6 +12,7 @@
 #include "inventory.h"
 #include "models.h"
 #include "pace.h"
+#include "pad.h"
 #include "pass.h"
 #include "physics.h"
 #include "redraw.h"
@@ -41,6 +42,7 @@ void resetGameState() {
     resetPace();
     resetPass();
     resetInput();
+    resetPads();
     resetScenes();
     resetRenderer();
     resetModels();
