@@ -47,6 +47,23 @@ keys.f1 = {key: 'F1', code: 'F1', windowsVirtualKeyCode: 112};
 // The page's touch control for each key, by the name the page gives its key.
 const controlOf = {up: 'up', down: 'down', left: 'left', right: 'right', e: 'E', i: 'I', p: 'P',
                    t: 'T', u: 'U', f1: 'F1'};
+// The scripted pad's button (the Gamepad API's standard mapping) for each key.
+const padButtonOf = {u: 0, e: 1, t: 2, p: 3, i: 4, up: 12, down: 13, left: 14, right: 15};
+// A pad that the page's navigator.getGamepads gives from the start: seventeen buttons and four
+// axes at rest, its time stamp moved on at every change, as a browser's is.
+const scriptedPad = `
+  (() => {
+    const pad = {id: 'Scripted pad (STANDARD GAMEPAD)', index: 0, connected: true,
+                 mapping: 'standard', timestamp: 1, axes: [0, 0, 0, 0],
+                 buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.wobblerTest.pad = (button, pressed) => {
+      pad.buttons[button] = {pressed, touched: pressed, value: pressed ? 1 : 0};
+      pad.timestamp = performance.now();
+    };
+  })();
+`;
+
 // Phones held upright and on their side: their pages in CSS pixels, at their device pixels
 // each. The large phone's canvas is 1024 x 768 device pixels, the reference pictures' size, at a
 // whole scale (Chromium resamples a canvas at a fractional one).
@@ -95,7 +112,8 @@ class Game {
     this.hero = {x: -3, y: -3, rotZ: 0};
     // Played with the keyboard; with touch, the page's controls (their centres, by key name).
     this.controls = null;
-    this.fingers = 0;
+    // Played with the scripted pad alone.
+    this.pad = false;
     page.onEvent = (m) => {
       if (m.method === 'Runtime.consoleAPICalled') {
         const text = m.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
@@ -111,7 +129,7 @@ class Game {
   // A page of width x height CSS pixels at scale device pixels each; a touch page is a phone's
   // (touch emulated, a mobile viewport), played with its touch controls.
   static async start(browser, site, {steppedClock = true, width = frameWidth, height = frameHeight,
-                                     scale = 1, touch = false} = {}) {
+                                     scale = 1, touch = false, pad = false} = {}) {
     const page = await Page.open(browser);
     const game = new Game(browser, page);
     await page.send('Runtime.enable');
@@ -119,13 +137,15 @@ class Game {
     await page.send('Emulation.setDeviceMetricsOverride',
                     {width, height, deviceScaleFactor: scale, mobile: touch});
     if (touch) await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
-    await page.send('Page.addScriptToEvaluateOnNewDocument', {source: prelude(steppedClock)});
+    await page.send('Page.addScriptToEvaluateOnNewDocument',
+                    {source: prelude(steppedClock) + (pad ? scriptedPad : '')});
     await page.send('Page.navigate', {url: site.url});
     await game.until('the game\'s start (its tenth model loaded)', () =>
         game.lines.filter((l) => l.text === 'DEBUG').length >= 10, loadMs);
     await game.passes();
     game.check();
     if (touch) game.controls = await game.controlPlaces();
+    game.pad = pad;
     return game;
   }
 
@@ -164,8 +184,14 @@ class Game {
     this.check();
   }
 
-  // A key goes down or up; on a touch page, a finger on its control or off it.
+  // A key goes down or up; on a touch page, a finger on its control or off it; with the pad, its
+  // button (which the game sees at its next pass).
   async key(name, type) {
+    if (this.pad) {
+      if (!(name in padButtonOf)) throw new Error(`the pad has no button for ${name}`);
+      await this.page.evaluate(`wobblerTest.pad(${padButtonOf[name]}, ${type === 'keyDown'})`);
+      return;
+    }
     if (!this.controls) {
       await this.page.send('Input.dispatchKeyEvent', {type, ...keys[name]});
       return;
@@ -183,6 +209,8 @@ class Game {
   // Pressed and let go before the next pass, then ms of game time.
   async tap(name, ms = 16) {
     await this.key(name, 'keyDown');
+    // A pad is looked at once a pass: a press it let go of before the pass is no press.
+    if (this.pad) await this.advance(0);
     await this.key(name, 'keyUp');
     await this.advance(ms);
   }
@@ -444,10 +472,11 @@ const site = await serve(siteDir);
 const browser = await Browser.launch();
 try {
   // Every state with the keyboard on a desktop page, and the whole story again by touch alone on
-  // a phone held upright (but the resize, which is the desktop's).
-  const players = [['', {}], [' by touch on a phone', {touch: true, ...largePhone}]];
+  // a phone held upright and by a pad alone (but the resize, which is the desktop's).
+  const players = [['', {}], [' by touch on a phone', {touch: true, ...largePhone}],
+                   [' by a pad', {pad: true}]];
   for (const [name, reach, masks] of states) for (const [by, how] of players) {
-    if (how.touch && reach === resizedAndBack) continue;
+    if ((how.touch || how.pad) && reach === resizedAndBack) continue;
     await testCase(`picture ${name}${by}`, async () => {
       const game = await Game.start(browser, site, how);
       try {
@@ -786,7 +815,7 @@ try {
   });
 
   await testCase('a good start prints no error to the console', async () => {
-    for (const page of [{}, {touch: true, ...phone}]) {
+    for (const page of [{}, {touch: true, ...phone}, {pad: true}]) {
       const game = await Game.start(browser, site, page);
       try {
         await houseDoor(game);
