@@ -851,10 +851,12 @@ await testCase('without WebGL the page says the game could not start', async () 
   const bare = await Browser.launch({extraArgs: ['--disable-webgl', '--disable-3d-apis']});
   try {
     const page = await Page.open(bare);
-    const lines = [];
+    const lines = [], errors = [];
     page.onEvent = (m) => {
-      if (m.method === 'Runtime.consoleAPICalled')
+      if (m.method === 'Runtime.consoleAPICalled') {
         lines.push(m.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
+        if (m.params.type === 'error') errors.push(lines[lines.length - 1]);
+      }
       else if (m.method === 'Runtime.exceptionThrown')
         lines.push('thrown: ' + (m.params.exceptionDetails.exception?.description ||
                                  m.params.exceptionDetails.text));
@@ -878,8 +880,9 @@ await testCase('without WebGL the page says the game could not start', async () 
     expect(note.startsWith('The game could not start (status 1)'),
            `the page says "${note}"; the console: ${JSON.stringify(lines.slice(-6))}`);
     expect(!lines.some((l) => l.startsWith('thrown: ')), `the page threw: ${lines.join('; ')}`);
-    expect(lines.some((l) => l.startsWith('Video mode set failed: ')),
-           `the console has no "Video mode set failed" line: ${JSON.stringify(lines.slice(-5))}`);
+    // A real failure is an error on the console, as a site owner looks for it.
+    expect(errors.some((l) => l.startsWith('Video mode set failed: ')),
+           `the console has no "Video mode set failed" error: ${JSON.stringify(lines.slice(-5))}`);
   } finally {
     await bare.close();
   }
