@@ -64,12 +64,21 @@ const scriptedPad = `
   })();
 `;
 
+// A browser that says its pointer is no finger, whatever the screen.
+const finePointer = `
+  (() => {
+    const ask = window.matchMedia.bind(window);
+    window.matchMedia = (query) => query.includes('pointer: coarse') ? ask('(not all)') : ask(query);
+  })();
+`;
+
 // Phones held upright and on their side: their pages in CSS pixels, at their device pixels
-// each. The large phone's canvas is 1024 x 768 device pixels, the reference pictures' size, at a
+// each. The large phones' canvas is 1024 x 768 device pixels, the reference pictures' size, at a
 // whole scale (Chromium resamples a canvas at a fractional one).
 const phone = {width: 390, height: 844, scale: 3};
 const phoneOnItsSide = {width: 844, height: 390, scale: 3};
 const largePhone = {width: 512, height: 1108, scale: 2};
+const largePhoneOnItsSide = {width: 864, height: 384, scale: 2};
 
 // ------------------------------------------------------------------ the page
 
@@ -129,7 +138,7 @@ class Game {
   // A page of width x height CSS pixels at scale device pixels each; a touch page is a phone's
   // (touch emulated, a mobile viewport), played with its touch controls.
   static async start(browser, site, {steppedClock = true, width = frameWidth, height = frameHeight,
-                                     scale = 1, touch = false, pad = false} = {}) {
+                                     scale = 1, touch = false, pad = false, fine = false} = {}) {
     const page = await Page.open(browser);
     const game = new Game(browser, page);
     await page.send('Runtime.enable');
@@ -138,13 +147,13 @@ class Game {
                     {width, height, deviceScaleFactor: scale, mobile: touch});
     if (touch) await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
     await page.send('Page.addScriptToEvaluateOnNewDocument',
-                    {source: prelude(steppedClock) + (pad ? scriptedPad : '')});
+                    {source: prelude(steppedClock) + (pad ? scriptedPad : '') + (fine ? finePointer : '')});
     await page.send('Page.navigate', {url: site.url});
     await game.until('the game\'s start (its tenth model loaded)', () =>
         game.lines.filter((l) => l.text === 'DEBUG').length >= 10, loadMs);
     await game.passes();
     game.check();
-    if (touch) game.controls = await game.controlPlaces();
+    if (touch && !fine) game.controls = await game.controlPlaces();
     game.pad = pad;
     return game;
   }
@@ -304,11 +313,10 @@ class Game {
         return (performance.now() - t) / 10; })()`);
   }
 
-  // The page's picture; on a touch page, its canvas alone, in device pixels.
+  // The canvas's picture on the page, in device pixels.
   async picture() {
     const shot = await this.page.send('Page.captureScreenshot', {format: 'png'});
     const whole = readPng(Buffer.from(shot.data, 'base64'));
-    if (!this.controls) return whole;
     const box = await this.page.evaluate(`(() => { const r = Module.canvas.getBoundingClientRect();
         return [r.x * devicePixelRatio, r.y * devicePixelRatio, Module.canvas.width,
                 Module.canvas.height].map(Math.round); })()`);
@@ -474,6 +482,7 @@ try {
   // Every state with the keyboard on a desktop page, and the whole story again by touch alone on
   // a phone held upright and by a pad alone (but the resize, which is the desktop's).
   const players = [['', {}], [' by touch on a phone', {touch: true, ...largePhone}],
+                   [' by touch on a phone on its side', {touch: true, ...largePhoneOnItsSide}],
                    [' by a pad', {pad: true}]];
   for (const [name, reach, masks] of states) for (const [by, how] of players) {
     if ((how.touch || how.pad) && reach === resizedAndBack) continue;
@@ -811,6 +820,36 @@ try {
       expect(JSON.stringify(moved) === '[0,0,0,1]', `after a swipe the page is at ${moved}`);
     } finally {
       await touch.close();
+    }
+  });
+
+  await testCase('on a page touched first, the first touch shows the controls and does nothing else',
+      async () => {
+    // A touch screen whose browser says its pointer is fine (a laptop's, say).
+    const game = await Game.start(browser, site, {touch: true, ...largePhoneOnItsSide, fine: true});
+    try {
+      await houseDoor(game);
+      const shown = () => game.page.evaluate(`[...document.querySelectorAll('#controls button')]
+          .filter((e) => e.getClientRects().length > 0).length`);
+      expect(await shown() === 0, 'the controls show before any touch');
+      // Where the Use control is going to be.
+      const before = game.lines.length;
+      await game.page.send('Input.dispatchTouchEvent',
+                           {type: 'touchStart', touchPoints: [{x: largePhoneOnItsSide.width - 130, y: 140}]});
+      await game.page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await game.advance(16);
+      expect(await shown() >= 10, 'the first touch showed no controls');
+      expect(!game.lines.slice(before).some((l) => l.text.startsWith('wobbler-test: sound')),
+             'the first touch played a sound');
+      comparePicture('house-door', await game.picture());
+      // From then on they play: Use at the door goes to the beach.
+      game.controls = await game.controlPlaces();
+      await game.tap('u');
+      await arrive(game, 'beach');
+      await game.advance(16);
+      comparePicture('beach-entry', await game.picture());
+    } finally {
+      await game.close();
     }
   });
 
