@@ -6,6 +6,10 @@
 #include <array>
 #include <cstddef>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "actions.h"
 #include "game.h"
 #include "inventory.h"
@@ -225,6 +229,14 @@ void resetInput() {
     repeatingControl = {};
 }
 
+// The page calls these by name (Module._wobblerControlCount and so on): kept and exported in
+// the browser build though nothing in the program calls them.
+#ifdef __EMSCRIPTEN__
+#define PAGE_CALL EMSCRIPTEN_KEEPALIVE
+#else
+#define PAGE_CALL
+#endif
+
 namespace {
 
 // The on-screen controls alone, in table order.
@@ -239,26 +251,26 @@ const Control *onScreenControl(int index) {
 
 }  // namespace
 
-int wobblerControlCount(void) {
+PAGE_CALL int wobblerControlCount(void) {
     int count = 0;
     for (const Control &control : controlTable) count += control.onScreen ? 1 : 0;
     return count;
 }
 
-const char *wobblerControlName(int index) {
+PAGE_CALL const char *wobblerControlName(int index) {
     const Control *control = onScreenControl(index);
     return control ? control->name : nullptr;
 }
 
-int wobblerControlKey(int index) {
+PAGE_CALL int wobblerControlKey(int index) {
     const Control *control = onScreenControl(index);
     return control ? int(control->sym) : 0;
 }
 
-void wobblerControlDown(int sym) {
+PAGE_CALL void wobblerControlDown(int sym) {
     controlDown(SDLKey(sym));
 }
 
-void wobblerControlUp(int sym) {
+PAGE_CALL void wobblerControlUp(int sym) {
     controlUp(SDLKey(sym));
 }

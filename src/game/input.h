@@ -59,8 +59,9 @@ bool nextControlRepeat(uint32_t &due);
 // No key and no control held, as the program starts.
 void resetInput();
 
-// The page's touch controls, through emscripten's ccall: how many there are, and each one's name
-// and key (SDLKey), in table order; then a control's press and release by its key.
+// The page's touch controls: how many there are, and each one's name and key (SDLKey), in table
+// order; then a control's press and release by its key. The browser build exports them
+// (Module._wobblerControlCount and so on).
 extern "C" {
 int wobblerControlCount(void);
 const char *wobblerControlName(int index);
