@@ -19,8 +19,6 @@ target_link_options(wobbler PRIVATE
   -sEXIT_RUNTIME=1
   -sINITIAL_MEMORY=64MB -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  # The page's touch controls and help come from the table of controls (src/game/input.h).
-  -sEXPORTED_FUNCTIONS=_main,_wobblerControlCount,_wobblerControlName,_wobblerControlKey,_wobblerControlDown,_wobblerControlUp,_wobblerKeyName
   "SHELL:--js-library ${webLibrary}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@data"
   # Pictures are decoded by the browser as the data arrive, as SDL's picture loaders need
