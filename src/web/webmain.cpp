@@ -47,6 +47,10 @@ int main() {
     openPads(SDL_GetTicks());
     startPacing();
     initBrowserEvents();
+    // The page lays out its touch controls and its help from the program's table of controls.
+    EM_ASM({
+        if (Module['onGameStart']) Module['onGameStart']();
+    });
     emscripten_set_main_loop(browserFrame, 0, 1);
     return 0;
 }
