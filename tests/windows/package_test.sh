@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# package_test.sh -- what the Windows downloads say of themselves and what their installer does:
+# the manifest and version information of the real wobbler.exe, read back from it; then, under
+# Wine on a bare X server in one fresh prefix, silent installs for all users and for the current
+# user, each to its default folder and to a folder given as /D= (with spaces); the game lands
+# there and its shortcut starts it; an uninstall while the game runs is refused and changes
+# nothing; the uninstall Windows lists leaves no file and no registry key of ours.
+# Usage: package_test.sh BUILD-FOLDER   (working directory: the checkout; builds the downloads in
+#   BUILD-FOLDER/windows, as wine_test.sh does, the dependencies cached in WOBBLER_MINGW_CACHE)
+set -uo pipefail
+
+checkout=$PWD
+build=$(realpath -m "${1:?usage: package_test.sh BUILD-FOLDER}")/windows
+for tool in wine wineserver wineboot winepath Xvfb xdotool xwd convert unzip makensis flock \
+  wrestool x86_64-w64-mingw32-windres; do
+  command -v "$tool" >/dev/null || { echo "package_test: $tool is missing (bash tools/install-deps.sh test)"; exit 1; }
+done
+
+. "$checkout/tests/support/gamescript.sh"
+. "$checkout/tests/windows/winesupport.sh"
+script_setup package_test
+trap wine_cleanup EXIT
+wine_downloads "$build"
+
+# 1. The program's resources, as the zip (and the installer) carry it.
+unzip -q -j "$zipfile" '*/wobbler.exe' -d "$work/exe"
+exe=$work/exe/wobbler.exe
+version=$(sed -n 's/^project(wobbler VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' CMakeLists.txt)
+copyright=$(grep -m 1 '^Copyright ' LICENSE)
+holder=$(sed 's/^Copyright (c) [0-9, -]* //' <<<"$copyright")
+[ -n "$version" ] && [ -n "$holder" ] || script_stops=1 fail "no version in CMakeLists.txt or no holder in LICENSE"
+
+wrestool -x --raw --type=24 --name=1 "$exe" >"$work/manifest.xml" 2>"$work/wrestool.err"
+if cmp -s "$work/manifest.xml" dist/windows/wobbler.manifest; then
+  pass "wobbler.exe carries dist/windows/wobbler.manifest as its manifest (RT_MANIFEST 1)"
+else
+  fail "the manifest resource of wobbler.exe is not dist/windows/wobbler.manifest: $(head -c 200 "$work/manifest.xml") $(cat "$work/wrestool.err")"
+fi
+# What each entry must say, whitespace aside.
+manifest=$(tr -s ' \n\t' ' ' <"$work/manifest.xml")
+manifest_expected=(
+  'supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"|Windows 7 as a supported system'
+  'supportedOS Id="{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"|Windows 8 as a supported system'
+  'supportedOS Id="{1f676c76-80e1-4239-95bb-83d0f6d0da78}"|Windows 8.1 as a supported system'
+  'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"|Windows 10 and 11 as a supported system'
+  'requestedExecutionLevel level="asInvoker"|no elevation asked for'
+  '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>|system DPI aware (Windows 7 to 10 1511)'
+  '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">system</dpiAwareness>|system DPI aware (Windows 10 1607 on)'
+)
+for entry in "${manifest_expected[@]}"; do
+  if [[ $manifest == *"${entry%%|*}"* ]]; then
+    pass "the manifest declares ${entry#*|}"
+  else
+    fail "the manifest lacks ${entry%%|*}"
+  fi
+done
+supported=$(grep -o 'supportedOS Id="[^"]*"' <<<"$manifest" | sort -u | wc -l)
+[ "$supported" -eq 4 ] && pass "the manifest names exactly four systems" ||
+  fail "the manifest names $supported systems, not 4"
+
+# The version information, as windres reads it out of the program file.
+x86_64-w64-mingw32-windres -J coff -O rc -i "$exe" -o "$work/resources.rc" 2>"$work/windres.err"
+numbers="$(tr . , <<<"$version" | sed 's/,/, /g'), 0"
+version_expected=(
+  " FILEVERSION $numbers"
+  " PRODUCTVERSION $numbers"
+  "VALUE \"FileDescription\", \"Wobbler adventure\""
+  "VALUE \"ProductName\", \"Wobbler adventure\""
+  "VALUE \"CompanyName\", \"$holder\""
+  "VALUE \"LegalCopyright\", L\"${copyright/(c)/\\251}\""
+  "VALUE \"FileVersion\", \"$version\""
+  "VALUE \"ProductVersion\", \"$version\""
+  "VALUE \"OriginalFilename\", \"wobbler.exe\""
+  "VALUE \"Translation\", 0x409, 1200"
+)
+for line in "${version_expected[@]}"; do
+  if grep -qxF -- "$(sed 's/^ *//' <<<"$line")" < <(sed 's/^ *//' "$work/resources.rc"); then
+    pass "version information: $line"
+  else
+    fail "no \"$line\" in the version information: $(grep -E 'VERSION |VALUE' "$work/resources.rc" | tr -s ' ' | tr '\n' ';') $(cat "$work/windres.err")"
+  fi
+done
+
+# 2. One fresh prefix for every install (Wine's user is an administrator).
+fresh_wine_prefix
+user_dir=$drive_c/users/$(id -un)/AppData
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Wobbler'
+all_menu=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs
+user_menu=$user_dir/Roaming/Microsoft/Windows/Start\ Menu/Programs
+
+# installed_game_draws LABEL LINK: starts the game from the Start-menu shortcut LINK and waits
+# for it to draw; sets win.
+installed_game_draws() {
+  # start returns at once: the game is found by its window.
+  (SDL_AUDIODRIVER=dummy wine start /unix "$2") >"$work/start.log" 2>&1
+  if ! wait_for 300 'win=$(xdotool search --onlyvisible --name "^Wobbler adventure$" 2>/dev/null | tail -n 1); [ -n "$win" ]'; then
+    fail "$1: the shortcut opened no game window: $(cat "$work/start.log")"
+    return 1
+  fi
+  xdotool windowfocus "$win" 2>/dev/null
+  xdotool mousemove --window "$win" 512 300
+  if wait_for 300 'shot "$work/installed.png"; [ "$(band_colours "$work/installed.png" 618 768)" -ge 8 ]'; then
+    pass "$1: the shortcut starts the installed game and it draws"
+  else
+    fail "$1: the installed game drew nothing"
+  fi
+}
+
+# installed_files FOLDER: what the installer put there, and whether Windows lists it.
+installed_state() {
+  (cd "$1" 2>/dev/null && find . -printf '%P\n' | LC_ALL=C sort)
+  wine reg query "$2" /v InstallLocation 2>/dev/null | tr -d '\r' | grep InstallLocation
+}
+
+# refused_while_running LABEL FOLDER KEY: the uninstaller, run in place (_?= keeps it from
+# copying itself to Temp, so its exit status is its own) while the game runs: it refuses with
+# status 2 and leaves every file and the registry entry.
+refused_while_running() {
+  local label=$1 folder=$2 key=$3 words status
+  installed_state "$folder" "$key" >"$work/state-before"
+  # /D= and _?= come last and take the rest of the command line, spaces and all, unquoted.
+  read -ra words <<<"_?=$(winepath -w "$folder")"
+  wine "$folder/uninstall.exe" /S "${words[@]}" >"$work/uninstall-running.log" 2>&1
+  status=$?
+  installed_state "$folder" "$key" >"$work/state-after"
+  if [ "$status" -eq 2 ] && cmp -s "$work/state-before" "$work/state-after" && [ -n "$(xdotool search --onlyvisible --name '^Wobbler adventure$' 2>/dev/null)" ]; then
+    pass "$label: uninstalling while the game runs is refused (status 2) and changes nothing"
+  else
+    fail "$label: uninstalling while the game runs: status $status; changed:" \
+      "$(diff "$work/state-before" "$work/state-after" | grep '^[<>]' | head -n 8 | tr '\n' ' ')"
+  fi
+}
+
+# install_cycle LABEL OPTIONS FOLDER LINK KEY [running]: a silent install with OPTIONS; the game
+# in FOLDER, its shortcut LINK, its uninstall entry under KEY; the game started from LINK (and,
+# with "running", an uninstall tried while it runs); the uninstall Windows lists, silent.
+install_cycle() {
+  local label=$1 options=$2 folder=$3 link=$4 key=$5 running=${6:-} words
+  find "$drive_c" -printf '%P\n' | LC_ALL=C sort >"$work/files-before"
+  read -ra words <<<"$options"
+  wine "$installer" /S "${words[@]}" >"$work/install.log" 2>&1
+  wineserver -w
+  if [ -f "$folder/wobbler.exe" ] && [ -f "$folder/SDL.dll" ] && [ -d "$folder/data" ] && [ -f "$link" ]; then
+    pass "$label: the game in ${folder#"$drive_c/"}, a shortcut in the Start menu"
+  else
+    fail "$label: after the silent install, in ${folder#"$drive_c/"}: $(ls "$folder" 2>&1);" \
+      "shortcut: $(ls "$link" 2>&1); the game went to:" \
+      "$(comm -13 "$work/files-before" <(find "$drive_c" -printf '%P\n' | LC_ALL=C sort) | grep -m 3 'wobbler\.exe$')"
+  fi
+  local uninstall location
+  uninstall=$(wine reg query "$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' |
+    awk -F'REG_SZ' '/QuietUninstallString/ { sub(/^[ \t]+/, "", $2); print $2 }')
+  location=$(wine reg query "$key" /v InstallLocation 2>/dev/null | tr -d '\r' |
+    awk -F'REG_SZ' '/InstallLocation/ { sub(/^[ \t]+/, "", $2); print $2 }')
+  if [ -n "$uninstall" ] && [ "$location" = "$(winepath -w "$folder")" ]; then
+    pass "$label: Windows lists the uninstaller: $uninstall"
+  else
+    fail "$label: under $key: uninstaller \"$uninstall\", folder \"$location\""
+  fi
+
+  if installed_game_draws "$label" "$link"; then
+    [ -n "$running" ] && refused_while_running "$label" "$folder" "$key"
+    xdotool key --window "$win" Escape
+    wineserver -w
+  fi
+
+  # As Windows runs it: the program between the quotes, its options after them.
+  local program=${uninstall#\"}
+  program=${program%%\"*}
+  read -ra words <<<"${uninstall##*\" }"
+  wine "$program" "${words[@]}" >"$work/uninstall.log" 2>&1
+  # It runs from a copy in Temp and returns at once.
+  wineserver -w
+  find "$drive_c" -printf '%P\n' | LC_ALL=C sort >"$work/files-after"
+  local left registry
+  left=$(comm -13 "$work/files-before" "$work/files-after" |
+    grep -iv -E '^(users/[^/]+/(Temp|AppData/Local/Temp)|windows/temp)(/|$)')
+  registry=$(grep -il 'wobbler' "$WINEPREFIX"/*.reg 2>/dev/null)
+  if [ -n "$uninstall" ] && [ -z "$left" ] && [ -z "$registry" ] && ! wine reg query "$key" >/dev/null 2>&1; then
+    pass "$label: the silent uninstall left no file and no registry key of ours"
+  else
+    fail "$label: after the uninstall: files left: $(head -n 8 <<<"$left" | tr '\n' ' '); registry files naming us: $registry"
+    grep -i -B2 -A2 wobbler "$WINEPREFIX"/*.reg | head -n 20
+  fi
+}
+
+install_cycle "all users" "" "$drive_c/Program Files/Wobbler adventure" \
+  "$all_menu/Wobbler adventure.lnk" "HKLM\\$uninstall_key"
+install_cycle "current user" /CurrentUser "$user_dir/Local/Programs/Wobbler adventure" \
+  "$user_menu/Wobbler adventure.lnk" "HKCU\\$uninstall_key"
+install_cycle "current user, /D=" '/CurrentUser /D=C:\Wobbler for me' "$drive_c/Wobbler for me" \
+  "$user_menu/Wobbler adventure.lnk" "HKCU\\$uninstall_key" running
+install_cycle "/D= alone" '/D=C:\Program Files\Wobbler of ours' "$drive_c/Program Files/Wobbler of ours" \
+  "$all_menu/Wobbler adventure.lnk" "HKLM\\$uninstall_key"
+install_cycle "all users, /D=" '/AllUsers /D=C:\users\Public\Wobbler for all' \
+  "$drive_c/users/Public/Wobbler for all" "$all_menu/Wobbler adventure.lnk" "HKLM\\$uninstall_key" running
+echo "package_test: took $SECONDS s"
+finish
