@@ -188,9 +188,9 @@ install_cycle() {
 install_cycle "all users" "" "$drive_c/Program Files/Wobbler adventure" \
   "$all_menu/Wobbler adventure.lnk" "HKLM\\$uninstall_key"
 install_cycle "current user" /CurrentUser "$user_dir/Local/Programs/Wobbler adventure" \
-  "$user_menu/Wobbler adventure.lnk" "HKCU\\$uninstall_key"
-install_cycle "current user, /D=" '/CurrentUser /D=C:\Wobbler for me' "$drive_c/Wobbler for me" \
   "$user_menu/Wobbler adventure.lnk" "HKCU\\$uninstall_key" running
+install_cycle "current user, /D=" '/CurrentUser /D=C:\Wobbler for me' "$drive_c/Wobbler for me" \
+  "$user_menu/Wobbler adventure.lnk" "HKCU\\$uninstall_key"
 install_cycle "/D= alone" '/D=C:\Program Files\Wobbler of ours' "$drive_c/Program Files/Wobbler of ours" \
   "$all_menu/Wobbler adventure.lnk" "HKLM\\$uninstall_key"
 install_cycle "all users, /D=" '/AllUsers /D=C:\users\Public\Wobbler for all' \
