@@ -13,7 +13,7 @@ set -uo pipefail
 checkout=$PWD
 build=$(realpath -m "${1:?usage: package_test.sh BUILD-FOLDER}")/windows
 for tool in wine wineserver wineboot winepath Xvfb xdotool xwd convert unzip makensis flock \
-  wrestool x86_64-w64-mingw32-windres; do
+  wrestool x86_64-w64-mingw32-gcc-win32; do
   command -v "$tool" >/dev/null || { echo "package_test: $tool is missing (bash tools/install-deps.sh test)"; exit 1; }
 done
 
@@ -23,68 +23,64 @@ script_setup package_test
 trap wine_cleanup EXIT
 wine_downloads "$build"
 
-# 1. The program's resources, as the zip (and the installer) carry it.
+# 1. The program's resources, as the zip (and the installer) carry it: the manifest is
+#    dist/windows/wobbler.manifest, and Windows' own calls (Wine's, in a fresh prefix) read the
+#    version information and the manifest's settings that the project's version, the licence
+#    and that file say.
 unzip -q -j "$zipfile" '*/wobbler.exe' -d "$work/exe"
 exe=$work/exe/wobbler.exe
-version=$(sed -n 's/^project(wobbler VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' CMakeLists.txt)
-copyright=$(grep -m 1 '^Copyright ' LICENSE)
-holder=$(sed 's/^Copyright (c) [0-9, -]* //' <<<"$copyright")
-[ -n "$version" ] && [ -n "$holder" ] || script_stops=1 fail "no version in CMakeLists.txt or no holder in LICENSE"
-
 wrestool -x --raw --type=24 --name=1 "$exe" >"$work/manifest.xml" 2>"$work/wrestool.err"
 if cmp -s "$work/manifest.xml" dist/windows/wobbler.manifest; then
   pass "wobbler.exe carries dist/windows/wobbler.manifest as its manifest (RT_MANIFEST 1)"
 else
-  fail "the manifest resource of wobbler.exe is not dist/windows/wobbler.manifest: $(head -c 200 "$work/manifest.xml") $(cat "$work/wrestool.err")"
+  fail "the manifest resource of wobbler.exe is not dist/windows/wobbler.manifest:" \
+    "$(wrestool -l "$exe" | tr '\n' ' ') $(cat "$work/wrestool.err")"
 fi
-# What each entry must say, whitespace aside.
-manifest=$(tr -s ' \n\t' ' ' <"$work/manifest.xml")
-manifest_expected=(
-  'supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"|Windows 7 as a supported system'
-  'supportedOS Id="{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"|Windows 8 as a supported system'
-  'supportedOS Id="{1f676c76-80e1-4239-95bb-83d0f6d0da78}"|Windows 8.1 as a supported system'
-  'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"|Windows 10 and 11 as a supported system'
-  'requestedExecutionLevel level="asInvoker"|no elevation asked for'
-  '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>|system DPI aware (Windows 7 to 10 1511)'
-  '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">system</dpiAwareness>|system DPI aware (Windows 10 1607 on)'
-)
-for entry in "${manifest_expected[@]}"; do
-  if [[ $manifest == *"${entry%%|*}"* ]]; then
-    pass "the manifest declares ${entry#*|}"
-  else
-    fail "the manifest lacks ${entry%%|*}"
-  fi
-done
-supported=$(grep -o 'supportedOS Id="[^"]*"' <<<"$manifest" | sort -u | wc -l)
-[ "$supported" -eq 4 ] && pass "the manifest names exactly four systems" ||
-  fail "the manifest names $supported systems, not 4"
 
-# The version information, as windres reads it out of the program file.
-x86_64-w64-mingw32-windres -J coff -O rc -i "$exe" -o "$work/resources.rc" 2>"$work/windres.err"
-numbers="$(tr . , <<<"$version" | sed 's/,/, /g'), 0"
-version_expected=(
-  " FILEVERSION $numbers"
-  " PRODUCTVERSION $numbers"
-  "VALUE \"FileDescription\", \"Wobbler adventure\""
-  "VALUE \"ProductName\", \"Wobbler adventure\""
-  "VALUE \"CompanyName\", \"$holder\""
-  "VALUE \"LegalCopyright\", L\"${copyright/(c)/\\251}\""
-  "VALUE \"FileVersion\", \"$version\""
-  "VALUE \"ProductVersion\", \"$version\""
-  "VALUE \"OriginalFilename\", \"wobbler.exe\""
-  "VALUE \"Translation\", 0x409, 1200"
-)
-for line in "${version_expected[@]}"; do
-  if grep -qxF -- "$(sed 's/^ *//' <<<"$line")" < <(sed 's/^ *//' "$work/resources.rc"); then
-    pass "version information: $line"
-  else
-    fail "no \"$line\" in the version information: $(grep -E 'VERSION |VALUE' "$work/resources.rc" | tr -s ' ' | tr '\n' ';') $(cat "$work/windres.err")"
-  fi
-done
-
-# 2. One fresh prefix for every install (Wine's user is an administrator).
 fresh_wine_prefix
 user_dir=$drive_c/users/$(id -un)/AppData
+
+version=$(sed -n 's/^project(wobbler VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' CMakeLists.txt)
+copyright=$(grep -m 1 '^Copyright ' LICENSE)
+holder=$(sed 's/^Copyright (c) [0-9, -]* //' <<<"$copyright")
+[ -n "$version" ] && [ -n "$holder" ] || script_stops=1 fail "no version in CMakeLists.txt or no holder in LICENSE"
+# Windows 7, 8, 8.1, and 10 and 11; system DPI aware in both of Windows' ways of saying it.
+LC_ALL=C sort >"$work/resources-expected" <<EOF
+fixed.FileVersion=$version.0
+fixed.ProductVersion=$version.0
+fixed.FileType=1
+CompanyName=$holder
+FileDescription=Wobbler adventure
+FileVersion=$version
+LegalCopyright=${copyright/(c)/©}
+ProductName=Wobbler adventure
+OriginalFilename=wobbler.exe
+ProductVersion=$version
+supportedOS={35138b9a-5d96-4fbd-8e2d-a2440225f93a}
+supportedOS={4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}
+supportedOS={1f676c76-80e1-4239-95bb-83d0f6d0da78}
+supportedOS={8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}
+dpiAware=true
+dpiAwareness=system
+runLevel=asInvoker uiAccess=0
+EOF
+if x86_64-w64-mingw32-gcc-win32 -municode -O2 -Wall -Wextra -o "$work/resourceinfo.exe" \
+  "$checkout/tests/windows/resourceinfo.c" -lversion; then
+  wine "$work/resourceinfo.exe" "$(winepath -w "$exe")" 2>"$work/resourceinfo.err" | tr -d '\r' |
+    LC_ALL=C sort >"$work/resources"
+  if [ -s "$work/resources" ] && cmp -s "$work/resources-expected" "$work/resources"; then
+    pass "Windows reads the version information and the manifest's settings from wobbler.exe:" \
+      "$(tr '\n' ';' <"$work/resources")"
+  else
+    fail "what Windows reads from wobbler.exe differs (< wanted, > read):" \
+      "$(diff "$work/resources-expected" "$work/resources" | grep '^[<>]' | tr '\n' ';')" \
+      "$(tr -d '\r' <"$work/resourceinfo.err")"
+  fi
+else
+  fail "resourceinfo.exe did not build"
+fi
+
+# 2. The installs, in the same prefix (Wine's user is an administrator).
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Wobbler'
 all_menu=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs
 user_menu=$user_dir/Roaming/Microsoft/Windows/Start\ Menu/Programs

@@ -50,7 +50,7 @@ wait_for() {
   return 1
 }
 # shot FILE: the window win as a picture.
-shot() { xwd -silent -id "$win" | convert xwd:- "$1"; }
+shot() { xwd -silent -id "$win" 2>/dev/null | convert xwd:- "$1" 2>/dev/null; }
 # band_colours FILE TOP BOTTOM: how many colours the rows TOP to BOTTOM of the picture hold (the
 # panel, drawn, has many; a black or cleared one, one or two).
 band_colours() {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # escape-time.sh -- how long the Windows game takes from Escape to its process gone, under Wine
-# on a bare X server and under a window manager (openbox), RUNS starts each; then what Wine said
-# about its windows while the game ended on the bare server (its fixme lines).
+# on a bare X server and under a window manager (openbox), RUNS starts each; then, on the bare
+# server, the lines of Wine's traces where the game's window goes.
 # Usage: bash tools/windows/escape-time.sh [RUNS]   (default 5; the downloads are built in
 #   build-windows of the checkout, as tools/windows/package.sh does; needs openbox)
 set -uo pipefail
@@ -28,13 +28,13 @@ one_run() {
   (cd "$(dirname "$exe")" && SDL_AUDIODRIVER=dummy exec wine "$exe") >"$work/out" 2>"$work/err" &
   game_pid=$!
   wait_window "$game_pid" || fail "no game window: $(tail -n 3 "$work/err")"
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+  if [ -n "$wm_pid" ]; then xdotool windowactivate --sync "$win"; else xdotool windowfocus "$win"; fi
   xdotool mousemove --window "$win" 512 300
   wait_for 600 'shot "$work/shot.png"; [ "$(band_colours "$work/shot.png" 618 768)" -ge 8 ]' ||
     fail "the game drew nothing"
   local start end
   start=$(date +%s%N)
-  xdotool key --window "$win" Escape
+  xdotool key --window "$win" Escape 2>/dev/null
   wait "$game_pid"
   status=$?
   end=$(date +%s%N)
@@ -55,15 +55,19 @@ series() {
 }
 
 series "no window manager"
-# What Wine's X11 driver says while the game ends, on the bare server.
-(cd "$(dirname "$exe")" && SDL_AUDIODRIVER=dummy WINEDEBUG=fixme+x11drv exec wine "$exe") >"$work/out" 2>"$work/err" &
+# Where the time goes, on the bare server: the game's window destroyed (SDL_Quit's
+# DIB_DestroyWindow), Wine's X11 driver waiting for it to leave the withdrawn state, the unmap.
+(cd "$(dirname "$exe")" && SDL_AUDIODRIVER=dummy WINEDEBUG=+timestamp,+win,+x11drv,+event exec wine "$exe") \
+  >"$work/out" 2>"$work/err" &
 game_pid=$!
 wait_window "$game_pid" || fail "no game window"
 xdotool key --window "$win" Escape
 wait "$game_pid"
 game_pid=
-echo "escape-time: the X11 driver's fixme lines of one run:"
-tr -d '\r' <"$work/err" | grep -a 'x11drv' | sed 's/^/  /'
+echo "escape-time: Wine's trace (seconds since it started): the DestroyWindow before each wait, the wait, the unmap:"
+tr -d '\r' <"$work/err" | awk '/NtUserDestroyWindow/ { last = $0 }
+  /wait_for_withdrawn_state/ { print last; print; want = 1; next }
+  want && /:unmap_window/ { print; want = 0 }' | sed 's/^/  /' | cut -c1-120
 wineserver -w
 
 openbox >"$work/openbox.log" 2>&1 &
