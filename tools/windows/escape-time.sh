@@ -28,7 +28,7 @@ one_run() {
   (cd "$(dirname "$exe")" && SDL_AUDIODRIVER=dummy exec wine "$exe") >"$work/out" 2>"$work/err" &
   game_pid=$!
   wait_window "$game_pid" || fail "no game window: $(tail -n 3 "$work/err")"
-  if [ -n "$wm_pid" ]; then xdotool windowactivate --sync "$win"; else xdotool windowfocus "$win"; fi
+  if [ -n "$wm_pid" ]; then xdotool windowactivate --sync "$win"; else xdotool windowfocus "$win" 2>/dev/null; fi
   xdotool mousemove --window "$win" 512 300
   wait_for 600 'shot "$work/shot.png"; [ "$(band_colours "$work/shot.png" 618 768)" -ge 8 ]' ||
     fail "the game drew nothing"
@@ -61,13 +61,14 @@ series "no window manager"
   >"$work/out" 2>"$work/err" &
 game_pid=$!
 wait_window "$game_pid" || fail "no game window"
-xdotool key --window "$win" Escape
+xdotool key --window "$win" Escape 2>/dev/null
 wait "$game_pid"
 game_pid=
-echo "escape-time: Wine's trace (seconds since it started): the DestroyWindow before each wait, the wait, the unmap:"
+echo "escape-time: Wine's trace (seconds since it started), from the game window's DestroyWindow to its unmap:"
 tr -d '\r' <"$work/err" | awk '/NtUserDestroyWindow/ { last = $0 }
-  /wait_for_withdrawn_state/ { print last; print; want = 1; next }
-  want && /:unmap_window/ { print; want = 0 }' | sed 's/^/  /' | cut -c1-120
+  /to become not withdrawn/ { print last; want = 1 }
+  want && /wait_for_withdrawn_state|:unmap_window/ { print }
+  want && /:unmap_window/ { want = 0 }' | sed 's/^/  /' | cut -c1-120
 wineserver -w
 
 openbox >"$work/openbox.log" 2>&1 &
