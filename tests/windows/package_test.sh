@@ -103,7 +103,7 @@ installed_game_draws() {
   fi
 }
 
-# installed_files FOLDER: what the installer put there, and whether Windows lists it.
+# installed_state FOLDER KEY: what is in FOLDER, and the folder the uninstall entry under KEY names.
 installed_state() {
   (cd "$1" 2>/dev/null && find . -printf '%P\n' | LC_ALL=C sort)
   wine reg query "$2" /v InstallLocation 2>/dev/null | tr -d '\r' | grep InstallLocation
