@@ -128,9 +128,74 @@ refused_while_running() {
   fi
 }
 
-# install_cycle LABEL OPTIONS FOLDER LINK KEY [running]: a silent install with OPTIONS; the game
-# in FOLDER, its shortcut LINK, its uninstall entry under KEY; the game started from LINK (and,
-# with "running", an uninstall tried while it runs); the uninstall Windows lists, silent.
+# uninstaller_window: the newest window of the uninstaller, a message box or its wizard (taller);
+# sets uw and uw_height.
+uninstaller_window() {
+  uw=$(xdotool search --onlyvisible --name '^Wobbler adventure Uninstall' 2>/dev/null | tail -n 1)
+  [ -n "$uw" ] || return 1
+  uw_height=$(xdotool getwindowgeometry --shell "$uw" 2>/dev/null | sed -n 's/^HEIGHT=//p')
+  [ -n "$uw_height" ]
+}
+
+# press_in WINDOW KEY: KEY typed into WINDOW, given the keyboard first (a key sent to a window
+# that has not got it does not reach a dialog of Wine's).
+press_in() {
+  xdotool windowfocus "$1" 2>/dev/null
+  xdotool key "$2"
+}
+
+# waits_for_the_game LABEL FOLDER KEY: the uninstaller with its pages, started while the game
+# (window win) runs: it says so and offers Retry; a Retry while the game still runs asks again;
+# once the game has ended, a Retry goes on to the confirmation page, whose Cancel leaves
+# everything in place. Ends the game (its window gone).
+waits_for_the_game() {
+  local label=$1 folder=$2 key=$3 words first pressed
+  installed_state "$folder" "$key" >"$work/state-before"
+  read -ra words <<<"_?=$(winepath -w "$folder")"
+  wine "$folder/uninstall.exe" "${words[@]}" >"$work/uninstall-pages.log" 2>&1 &
+  local uninstaller=$!
+  if wait_for 300 'uninstaller_window && [ "$uw_height" -lt 200 ]'; then
+    first=$uw
+    # Retry is the default button.
+    press_in "$first" Return
+    if wait_for 300 'uninstaller_window && [ "$uw" != "$first" ] && [ "$uw_height" -lt 200 ]'; then
+      pass "$label: the uninstaller tells that the game runs, and again after a Retry while it still runs"
+    else
+      fail "$label: after a Retry while the game runs: ${uw_height:-no} window of the uninstaller's"
+    fi
+  else
+    fail "$label: the uninstaller started while the game runs showed no message"
+  fi
+  # The message box has the keyboard: the game is asked to close as Windows' taskkill asks it,
+  # through its window (WM_CLOSE), which it takes as a quit.
+  wine taskkill /im wobbler.exe >"$work/taskkill.log" 2>&1
+  wait_for 300 '[ -z "$(xdotool search --onlyvisible --name "^Wobbler adventure$" 2>/dev/null)" ]'
+  # The process ends a moment after its window: Retry until the uninstaller goes on.
+  # (The wizard's window is shown, hidden and shown again as it makes its first page.)
+  for _ in $(seq 1 20); do
+    wait_for 300 uninstaller_window && [ "$uw_height" -lt 200 ] || break
+    pressed=$uw
+    press_in "$pressed" Return
+    wait_for 300 '! uninstaller_window || [ "$uw" != "$pressed" ]' || break
+  done
+  if wait_for 300 'uninstaller_window && [ "$uw_height" -ge 200 ]'; then
+    pass "$label: once the game has ended, Retry goes on to the uninstall's confirmation page"
+    press_in "$uw" Escape
+  else
+    fail "$label: after the game ended, Retry did not go on to the confirmation page"
+  fi
+  wait_for 300 '! kill -0 "$uninstaller" 2>/dev/null'
+  kill "$uninstaller" 2>/dev/null
+  wait "$uninstaller" 2>/dev/null
+  installed_state "$folder" "$key" >"$work/state-after"
+  cmp -s "$work/state-before" "$work/state-after" ||
+    fail "$label: the uninstaller with its pages, cancelled, changed: $(diff "$work/state-before" "$work/state-after" | grep '^[<>]' | head -n 8 | tr '\n' ' ')"
+}
+
+# install_cycle LABEL OPTIONS FOLDER LINK KEY [running|waiting]: a silent install with OPTIONS;
+# the game in FOLDER, its shortcut LINK, its uninstall entry under KEY; the game started from
+# LINK (and, with "running", a silent uninstall tried while it runs; with "waiting", that and
+# one with its pages); the uninstall Windows lists, silent.
 install_cycle() {
   local label=$1 options=$2 folder=$3 link=$4 key=$5 running=${6:-} words
   find "$drive_c" -printf '%P\n' | LC_ALL=C sort >"$work/files-before"
@@ -156,8 +221,13 @@ install_cycle() {
   fi
 
   if installed_game_draws "$label" "$link"; then
-    [ -n "$running" ] && refused_while_running "$label" "$folder" "$key"
-    xdotool key --window "$win" Escape
+    if [ "$running" = running ]; then
+      refused_while_running "$label" "$folder" "$key"
+    elif [ "$running" = waiting ]; then
+      refused_while_running "$label" "$folder" "$key"
+      waits_for_the_game "$label" "$folder" "$key"
+    fi
+    xdotool key --window "$win" Escape 2>/dev/null
     wineserver -w
   fi
 
@@ -184,7 +254,7 @@ install_cycle() {
 install_cycle "all users" "" "$drive_c/Program Files/Wobbler adventure" \
   "$all_menu/Wobbler adventure.lnk" "HKLM\\$uninstall_key"
 install_cycle "current user" /CurrentUser "$user_dir/Local/Programs/Wobbler adventure" \
-  "$user_menu/Wobbler adventure.lnk" "HKCU\\$uninstall_key" running
+  "$user_menu/Wobbler adventure.lnk" "HKCU\\$uninstall_key" waiting
 install_cycle "current user, /D=" '/CurrentUser /D=C:\Wobbler for me' "$drive_c/Wobbler for me" \
   "$user_menu/Wobbler adventure.lnk" "HKCU\\$uninstall_key"
 install_cycle "/D= alone" '/D=C:\Program Files\Wobbler of ours' "$drive_c/Program Files/Wobbler of ours" \
