@@ -253,6 +253,10 @@ window_checks() {
     done
     if kill -0 "$game_pid" 2>/dev/null; then
       pass "F1 held for 2 s, 20 times over: the game goes on"
+      # Every new GL context loads the textures again: the bad one's error says how many came.
+      [ "$(load_errors hat.tga)" -eq 1 ] &&
+        pass "full screen, back and a resize keep the window's GL context (the texture error still once)" ||
+        fail "full screen and back made new GL contexts: the texture error shows $(load_errors hat.tga) times"
       game_window
       escape_ends "after F1 held"
     else
