@@ -250,15 +250,23 @@ window_checks() {
       fail "F1 twice: back at $first_back (1024x768 wanted), after a resize at $second_back (800x600 wanted)"
     fi
 
-    # F1 held for 2 s, 20 times over: the game goes on, and Escape ends it cleanly.
+    # F1 held for 2 s, 20 times over: the game goes on, each hold toggles once (its press, not
+    # its repeats), and Escape ends it cleanly.
+    local toggled_once=0 sizes=
     for hold in $(seq 1 20); do
       xdotool keydown --window "$win" F1
       sleep 2
       xdotool keyup --window "$win" F1
       kill -0 "$game_pid" 2>/dev/null || break
+      if [ $((hold % 2)) -eq 1 ]; then want_size=$screen; else want_size=800x600; fi
+      wait_for 100 'game_window && [ "$(client_size)" = "$want_size" ]' && toggled_once=$((toggled_once + 1))
+      sizes="$sizes $(client_size)"
     done
+    echo "wine_test: the window after each F1 hold:$sizes"
     if kill -0 "$game_pid" 2>/dev/null; then
       pass "F1 held for 2 s, 20 times over: the game goes on"
+      [ "$toggled_once" -eq 20 ] && pass "each F1 hold toggled full screen once, back at 800x600 after the 20th" ||
+        fail "only $toggled_once of 20 F1 holds toggled full screen once"
       # Every new GL context loads the textures again: the bad one's error says how many came.
       [ "$(load_errors hat.tga)" -eq 1 ] &&
         pass "full screen, back and a resize keep the window's GL context (the texture error still once)" ||
