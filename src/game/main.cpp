@@ -69,8 +69,7 @@ bool findDataFolder(const char *programArg) {
     }
     std::string names;
     for (const fs::path &data : looked) names += (names.empty() ? "" : ", ") + data.string();
-    fprintf(stderr, "findDataFolder: no data folder with %s for the game; looked in %s\n",
-            dataMarker, names.c_str());
+    fprintf(stderr, "findDataFolder: no data folder for the game; looked in %s\n", names.c_str());
     return false;
 }
 
