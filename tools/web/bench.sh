@@ -20,7 +20,7 @@ node "$root/tools/web/bench.mjs" "$site" "$seconds"
 desktop_case() {
   local name=$1 key=$2
   WOBBLER_BENCH_GAME=$game WOBBLER_BENCH_KEY=$key WOBBLER_BENCH_SECONDS=$seconds \
-    WOBBLER_BENCH_NAME=$name xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    WOBBLER_BENCH_NAME=$name xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
     set -u
     out=$(mktemp)
     SDL_AUDIODRIVER=dummy stdbuf -oL "$WOBBLER_BENCH_GAME" >"$out" 2>/dev/null &
