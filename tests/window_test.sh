@@ -372,6 +372,26 @@ else
   fail "without data/: status $status, \"$line\""
 fi
 
+# 11b. The program's only data/ has lost its font: the game still starts with what there is, says
+#      so, and ends cleanly; a damaged install is played, not refused.
+mkdir -p "$work/nofont"
+cp "$game" "$work/nofont/wobbler"
+cp -r "$here/data" "$work/nofont/"
+rm -f "$work/nofont/data/Font.tga"
+if game="$work/nofont/wobbler" start_game "$work/nofont"; then
+  said_playing() { grep -q '^findDataFolder: no data folder holds Font.tga; playing with' "$work/err"; }
+  poll_while_alive "$game_pid" said_playing
+  if said_playing; then
+    pass "a data/ without its font is still played, and the game says so"
+  else
+    fail "a data/ without its font: no word of it on standard error"
+  fi
+  xdotool key --window "$win" Escape
+  expect_clean_end "Escape with a data/ that lost its font"
+else
+  fail "a data/ without its font: no window ($(head -c 300 "$work/err"))"
+fi
+
 # 12. A screen smaller than the window: it opens at the largest 4:3 size that fits.
 small_dir=$work/small-screen
 mkdir -p "$small_dir"

@@ -35,8 +35,10 @@ namespace {
 // first place whose data/ holds the game's data, judged by the font every data folder has (an
 // empty or unrelated data/ is passed over): the working directory, beside the program (the build
 // tree links the checkout's there), the installed layout seen from the program (wherever the
-// prefix was moved), then the folder fixed at build time. Says where it looked, each place once,
-// and returns false when none holds it.
+// prefix was moved), then the folder fixed at build time. Where no data/ has the font, the first
+// data/ there is still taken: a damaged install starts and plays with what it has, as its
+// loaders allow. Says where it looked, each place once, and returns false when there is no
+// data/ at all.
 constexpr char dataMarker[] = "Font.tga";
 
 bool findDataFolder(const char *programArg) {
@@ -52,6 +54,8 @@ bool findDataFolder(const char *programArg) {
     if (*WOBBLER_DATA_DIR) places.push_back(WOBBLER_DATA_DIR);
 
     std::vector<fs::path> looked;
+    // The place of the first data/ of any kind, for when none holds the game's data.
+    fs::path firstData;
     for (const fs::path &place : places) {
         const fs::path data = (place / "data").lexically_normal();
         // The same folder by another name (the working directory is the program's, a link, a
@@ -65,6 +69,15 @@ bool findDataFolder(const char *programArg) {
         if (fs::is_regular_file(data / dataMarker, error)) {
             fs::current_path(place, error);
             if (!error) return true;
+        }
+        if (firstData.empty() && fs::is_directory(data, error)) firstData = place;
+    }
+    if (!firstData.empty()) {
+        fs::current_path(firstData, error);
+        if (!error) {
+            fprintf(stderr, "findDataFolder: no data folder holds %s; playing with %s\n",
+                    dataMarker, (firstData / "data").lexically_normal().string().c_str());
+            return true;
         }
     }
     std::string names;
