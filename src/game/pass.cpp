@@ -92,7 +92,7 @@ void waitForNextPass() {
     const int64_t at = lastFramePlan().nextPassAt;
     while (paceClock() + waitSlack < at) {
         if (SDL_PollEvent(nullptr)) return;
-        SDL_Delay(1);
+        paceDelay(1);
     }
 #endif
 }
