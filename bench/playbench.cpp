@@ -3,7 +3,8 @@
 // takes to reach the screen: processor time per second standing and walking, paced and unpaced,
 // on sdl12-compat's framebuffer and on the window's own buffer, against 60 bare frames a second
 // (clear and swap in a window of the game's size) in the same run; and the times from a key
-// press to the first changed pixel of the game's window
+// press to the first changed pixel: of the game's window for Left while he stands, of the
+// inventory's selection frame for i while he walks
 //
 //   playbench GAME [--before OLDGAME] [--replicates N] [--samples N]
 //
@@ -232,6 +233,49 @@ std::vector<double> keyToPixel(Display *x, Window w, int samples) {
     return out;
 }
 
+// Key presses of i while he walks, each at a random moment: milliseconds from the press to the
+// first grab whose selection frame round the first icon (inventory mode on or off) changed; the
+// scene above it changes on every frame, the frame only for the key.
+std::vector<double> keyToPanel(Display *x, Window w, int samples) {
+    std::vector<double> out;
+    Grabber g(x, w);
+    // The first icon's frame, (270, 694) to (334, 758) in the overlay's space, a few pixels
+    // round it: the window is the overlay's 1024 x 768.
+    const int x0 = 266, x1 = 338, y0 = 690, y1 = 762;
+    const auto frameRows = [&](const std::string &picture) {
+        const size_t line = size_t(g.image->bytes_per_line),
+                     pixel = size_t(g.image->bits_per_pixel / 8);
+        std::string rows;
+        for (int y = y0; y < y1; ++y)
+            rows.append(picture, size_t(y) * line + size_t(x0) * pixel, size_t(x1 - x0) * pixel);
+        return rows;
+    };
+    std::mt19937 random(54321);
+    std::uniform_real_distribution<double> pause(0.15, 0.3);
+    for (int k = 0; k < samples; ++k) {
+        sleepFor(pause(random));
+        const std::string before = frameRows(g.grab(w));
+        const double t0 = now();
+        key(x, XK_i, true);
+        double seen = -1;
+        while (now() - t0 < 1.0) {
+            if (frameRows(g.grab(w)) != before) {
+                seen = (now() - t0) * 1e3;
+                break;
+            }
+        }
+        key(x, XK_i, false);
+        out.push_back(seen);
+    }
+    // Inventory mode off again, as the walk found it.
+    if (samples % 2) {
+        sleepFor(0.2);
+        key(x, XK_i, true);
+        key(x, XK_i, false);
+    }
+    return out;
+}
+
 struct Variant {
     const char *name;
     bool before;  // the build given with --before
@@ -242,7 +286,7 @@ struct Variant {
 // One game run: into the scene, standing, walking, then the key presses.
 struct Run {
     double standing = -1, walking = -1;
-    std::vector<double> latency;
+    std::vector<double> latency, walkingLatency;
 };
 
 bool playOnce(Display *x, const std::string &binary, const Variant &v, bool beach, int samples,
@@ -265,6 +309,7 @@ bool playOnce(Display *x, const std::string &binary, const Variant &v, bool beac
     key(x, XK_Left, true);
     sleepFor(0.5);
     run.walking = cpuPerSecond(game.pid, 4.0);
+    if (v.latency) run.walkingLatency = keyToPanel(x, game.window, samples);
     key(x, XK_Up, false);
     key(x, XK_Left, false);
     sleepFor(0.5);
@@ -284,6 +329,12 @@ double bareOnce(const char *self, bool scalingOff) {
         pclose(p);
     }
     return v;
+}
+
+// A window that goes away while the tree is walked (a game ending, the bare window) is no error
+// of the bench's: the walk finds nothing there.
+int ignoreXError(Display *, XErrorEvent *) {
+    return 0;
 }
 
 double median(std::vector<double> v) {
@@ -330,6 +381,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "playbench: needs an X display with XTest and MIT-SHM\n");
         return 1;
     }
+    XSetErrorHandler(ignoreXError);
 
     std::vector<Variant> variants = {
         {"paced", false, {}, true},
@@ -337,7 +389,7 @@ int main(int argc, char **argv) {
         {"window buffer", false, {"SDL12COMPAT_OPENGL_SCALING=0"}, true},
     };
     if (!before.empty()) variants.push_back({"before", true, {}, true});
-    std::map<std::string, std::vector<double>> standing, walking, bare, latency;
+    std::map<std::string, std::vector<double>> standing, walking, bare, latency, walkingLatency;
     printf("playbench: %ld cores online; %d replicates, each scene and variant in turn\n",
            sysconf(_SC_NPROCESSORS_ONLN), replicates);
     fflush(stdout);
@@ -353,6 +405,7 @@ int main(int argc, char **argv) {
                 standing[key].push_back(run.standing);
                 walking[key].push_back(run.walking);
                 for (double l : run.latency) latency[key].push_back(l);
+                for (double l : run.walkingLatency) walkingLatency[key].push_back(l);
                 printf("  rep %d %-6s %-14s standing %.3f walking %.3f cores\n", r + 1, scene,
                        v.name, run.standing, run.walking);
                 fflush(stdout);
@@ -378,20 +431,26 @@ int main(int argc, char **argv) {
             printf("%-6s %-14s | %8.3f %8.3f | %8.3f | %5.2f\n", scene, v.name,
                    median(standing[key]), w, b, b > 0 ? w / b : 0.0);
         }
-    printf(
-        "\nKey press to the first changed pixel, ms (Left pressed, the hero standing; %d presses "
-        "per run)\n",
-        samples);
-    printf("%-6s %-14s | %6s %6s %6s %6s %6s | missed\n", "scene", "variant", "min", "p10",
-           "median", "p90", "max");
-    for (const auto &[key, all] : latency) {
-        std::vector<double> seen;
-        for (double l : all)
-            if (l >= 0) seen.push_back(l);
-        printf("%-21s | %6.1f %6.1f %6.1f %6.1f %6.1f | %zu\n", key.c_str(), quantile(seen, 0),
-               quantile(seen, 0.1), quantile(seen, 0.5), quantile(seen, 0.9), quantile(seen, 1.0),
-               all.size() - seen.size());
-    }
+    const auto latencyTable = [](const char *title, int presses,
+                                 const std::map<std::string, std::vector<double>> &table) {
+        printf("\n%s, ms (%d presses per run)\n", title, presses);
+        printf("%-6s %-14s | %6s %6s %6s %6s %6s | missed\n", "scene", "variant", "min", "p10",
+               "median", "p90", "max");
+        for (const auto &[key, all] : table) {
+            std::vector<double> seen;
+            for (double l : all)
+                if (l >= 0) seen.push_back(l);
+            printf("%-21s | %6.1f %6.1f %6.1f %6.1f %6.1f | %zu\n", key.c_str(), quantile(seen, 0),
+                   quantile(seen, 0.1), quantile(seen, 0.5), quantile(seen, 0.9),
+                   quantile(seen, 1.0), all.size() - seen.size());
+        }
+    };
+    latencyTable("Standing: Left pressed to the first changed pixel of the window", samples,
+                 latency);
+    latencyTable(
+        "Walking: i pressed to the first changed pixel of the selection frame (the scene "
+        "changing on every frame)",
+        samples, walkingLatency);
     XCloseDisplay(x);
     return 0;
 }

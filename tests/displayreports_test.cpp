@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -20,7 +21,10 @@
 #include "redraw.h"
 #include "renderer.h"
 #include "scenes.h"
+#include "speech.h"
 #include "testsupport.h"
+// Last: Xlib's macros would rename what the headers above declare.
+#include "xscreen.h"
 
 namespace {
 
@@ -166,6 +170,89 @@ TEST(DisplayReports, TheBoxIsDrawnOverTheFrameTheBuffersAgeNames) {
         }
     }
     fakeDisplay = FakeDisplay{};
+    freeGLResources();
+}
+
+uint64_t hashPixels(const std::vector<unsigned char> &rgb) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : rgb) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// What the window shows on each frame of a walk round the house's box (he turns as he goes,
+// stands a while, reads a message that comes and goes), every frame drawn as the game draws it
+// or whole.
+struct ShownWalk {
+    std::vector<uint64_t> screens;
+    int partial = 0;          // frames that drew only a box of the scene
+    long long boxPixels = 0;  // the pixels of those boxes
+    int kept = 0;             // frames drawn into the game's own framebuffer object
+    bool readable = true;
+};
+
+ShownWalk walkAndLook(const ScreenWindow &window, bool whole) {
+    ShownWalk walk;
+    switchMap(sceneHouse);
+    resetSpeech();
+    ModelPart *hero = heroPart();
+    hero->x = hero->y = -3.0f;
+    hero->rotZ = hero->rotY = 0.0f;
+    forceFullFrame();
+    drawGLScene();
+    for (int i = 0; i < 48; ++i) {
+        if (i < 36 && i % 12 < 9) {
+            const float angle = float(i) * 0.15f;
+            hero->x = -3.0f - 4.0f * std::sin(angle);
+            hero->y = -3.0f - 3.0f * (1.0f - std::cos(angle));
+            hero->rotZ = float(i) * 10.0f;
+            hero->rotY = 8.0f * std::sin(float(i));
+        }
+        if (i == 20) addSpeech("A word while he walks.", 6);
+        runTimers();
+        if (whole) forceFullFrame();
+        drawGLScene();
+        const FramePlan &plan = lastFramePlan();
+        walk.kept +=
+            keptBufferName() != 0 && plan.shows.view.framebuffer == GLint(keptBufferName());
+        if (plan.present && plan.reason == FullFrameReason::none) {
+            ++walk.partial;
+            walk.boxPixels += (long long)plan.sceneBox.w * plan.sceneBox.h;
+        }
+        const std::vector<unsigned char> screen = readScreen(window, 1024, 768);
+        walk.readable = walk.readable && !screen.empty();
+        walk.screens.push_back(hashPixels(screen));
+    }
+    return walk;
+}
+
+// Where nothing says how old the window's back buffer is, the game keeps its frames in a
+// framebuffer object of its own and copies it to the window at the swap: a walk then draws only
+// Wobbler's boxes, and the window shows, frame for frame, what it shows when each is drawn
+// whole.
+TEST(DisplayReports, WithNoAgeSaidTheWindowShowsTheWholeFramesFromAKeptBuffer) {
+    ASSERT_TRUE(scalingOff);
+    fakeDisplay = FakeDisplay{};
+    ASSERT_NO_FATAL_FAILURE(startShippedGame());
+    showText = 0;
+    ScreenWindow window;
+    ASSERT_TRUE(windowOnScreen(window)) << "the game's window never came on screen at depth 24";
+    const ShownWalk drawn = walkAndLook(window, false);
+    const ShownWalk whole = walkAndLook(window, true);
+    ASSERT_TRUE(drawn.readable && whole.readable) << "the window's picture could not be read";
+    EXPECT_EQ(drawn.kept, 48) << "frames drawn into the window's own buffer";
+    EXPECT_GT(drawn.partial, 24);
+    EXPECT_LT(drawn.boxPixels, (long long)drawn.partial * 1024 * 768 / 4);
+    EXPECT_EQ(whole.partial, 0);
+    int differing = 0;
+    for (size_t i = 0; i < drawn.screens.size(); ++i)
+        differing += drawn.screens[i] != whole.screens[i];
+    EXPECT_EQ(differing, 0) << "frames the window showed otherwise than drawn whole";
+
+    // Every frame drawn whole wants nothing kept: the window's own buffer again.
+    drawnFrames.everyFrameWhole = true;
+    drawGLScene();
+    EXPECT_EQ(keptBufferName(), 0u);
+    EXPECT_EQ(lastFramePlan().shows.view.framebuffer, 0);
     freeGLResources();
 }
 
