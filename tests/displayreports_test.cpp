@@ -184,6 +184,7 @@ uint64_t hashPixels(const std::vector<unsigned char> &rgb) {
 // or whole.
 struct ShownWalk {
     std::vector<uint64_t> screens;
+    int unlike = 0;           // frames the window showed otherwise than the kept buffer holds
     int partial = 0;          // frames that drew only a box of the scene
     long long boxPixels = 0;  // the pixels of those boxes
     int kept = 0;             // frames drawn into the game's own framebuffer object
@@ -220,6 +221,10 @@ ShownWalk walkAndLook(const ScreenWindow &window, bool whole) {
         }
         const std::vector<unsigned char> screen = readScreen(window, 1024, 768);
         walk.readable = walk.readable && !screen.empty();
+        std::vector<unsigned char> frame(screen.size());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+        walk.unlike += frame != screen;
         walk.screens.push_back(hashPixels(screen));
     }
     return walk;
@@ -243,6 +248,8 @@ TEST(DisplayReports, WithNoAgeSaidTheWindowShowsTheWholeFramesFromAKeptBuffer) {
     EXPECT_GT(drawn.partial, 24);
     EXPECT_LT(drawn.boxPixels, (long long)drawn.partial * 1024 * 768 / 4);
     EXPECT_EQ(whole.partial, 0);
+    EXPECT_EQ(drawn.unlike, 0) << "frames the window showed otherwise than drawn";
+    EXPECT_EQ(whole.unlike, 0);
     int differing = 0;
     for (size_t i = 0; i < drawn.screens.size(); ++i)
         differing += drawn.screens[i] != whole.screens[i];
