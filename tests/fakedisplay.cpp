@@ -6,7 +6,7 @@
 // The game finds the GLX calls through SDL_GL_GetProcAddress and the swap interval through
 // SDL_GL_SetAttribute and SDL_GL_GetAttribute; a program that links this file has its own
 // definitions of those three found first, which hand out the answers below and pass every other
-// question on to SDL. Xvfb with Mesa's llvmpipe says none of these things itself.
+// question on to SDL, so the tests see the same display whatever the X server offers.
 #include "fakedisplay.h"
 
 #include <SDL/SDL.h>

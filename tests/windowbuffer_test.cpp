@@ -49,8 +49,10 @@ void push(Uint8 type) {
 TEST(WindowBuffer, AStandingGameSwapsNothingUntilAnExpose) {
     ASSERT_TRUE(scalingOff);
     ASSERT_NO_FATAL_FAILURE(startShippedGame());
-    ASSERT_EQ(queryDrawTarget().framebuffer, 0)
-        << "the game draws into a framebuffer object, not the window's own buffer";
+    // The window's own, or the one the game keeps in its place (bound by an earlier case).
+    const GLint drawnInto = queryDrawTarget().framebuffer;
+    ASSERT_TRUE(drawnInto == 0 || GLuint(drawnInto) == keptBufferName())
+        << "the game draws into another framebuffer object, not the window's own buffer";
     showText = 0;  // the intro read
     SDL_SetEventFilter(onlyPushed);
     SDL_PumpEvents();

@@ -136,11 +136,11 @@ FramebufferCalls framebufferCalls;
 bool keptBufferOffered = false;
 KeptBuffer kept;
 
-void deleteKeptBuffer() {
-    if (kept.framebuffer != 0 && framebufferCalls.deleteFramebuffers) {
-        framebufferCalls.deleteFramebuffers(1, &kept.framebuffer);
+void deleteKeptBuffer(const FramebufferCalls &c = framebufferCalls) {
+    if (kept.framebuffer != 0 && c.deleteFramebuffers) {
+        c.deleteFramebuffers(1, &kept.framebuffer);
         const GLuint renderbuffers[2] = {kept.colour, kept.depth};
-        framebufferCalls.deleteRenderbuffers(2, renderbuffers);
+        c.deleteRenderbuffers(2, renderbuffers);
     }
     kept = KeptBuffer{};
 }
@@ -217,6 +217,7 @@ void checkTarget() {
 
     // The kept buffer: GL 3.0 or ARB_framebuffer_object, else both EXT extensions. A new
     // context knows no names of the old one.
+    const FramebufferCalls before = framebufferCalls;
     framebufferCalls = FramebufferCalls{};
 #ifndef __EMSCRIPTEN__
     if (framebufferQueryable && !bufferAgeOffered) {
@@ -227,9 +228,17 @@ void checkTarget() {
     }
 #endif
     keptBufferOffered = framebufferCalls.blitFramebuffer != nullptr;
-    if (kept.framebuffer != 0 &&
-        (!keptBufferOffered || framebufferCalls.isFramebuffer(kept.framebuffer) != GL_TRUE))
+    if (kept.framebuffer == 0) return;
+    const FramebufferCalls &c = keptBufferOffered ? framebufferCalls : before;
+    if (!c.isFramebuffer || c.isFramebuffer(kept.framebuffer) != GL_TRUE) {
         kept = KeptBuffer{};
+    } else if (!keptBufferOffered) {
+        // Still there, but the back buffer's age is said now: the window's own buffer again.
+        GLint bound = 0;
+        glGetIntegerv(drawFramebufferBinding, &bound);
+        if (GLuint(bound) == kept.framebuffer) c.bindFramebuffer(glFramebuffer, 0);
+        deleteKeptBuffer(c);
+    }
 }
 
 }  // namespace
