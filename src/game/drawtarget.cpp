@@ -85,8 +85,10 @@ struct FramebufferCalls {
     IsName isFramebuffer = nullptr;
 };
 
+#ifndef __EMSCRIPTEN__
 // The calls' names in GL 3.0 and ARB_framebuffer_object, and with EXT_framebuffer_object and
-// EXT_framebuffer_blit, in FramebufferCalls' order.
+// EXT_framebuffer_blit, in FramebufferCalls' order (the browser's canvas keeps no frames this
+// way).
 constexpr int framebufferCallCount = 11;
 using CallNames = std::array<const char *, framebufferCallCount>;
 constexpr CallNames coreCallNames = {"glGenFramebuffers",        "glGenRenderbuffers",
@@ -126,6 +128,7 @@ FramebufferCalls lookUpFramebufferCalls(const CallNames &names) {
     take(c.isFramebuffer, 10);
     return c;
 }
+#endif
 
 struct KeptBuffer {
     GLuint framebuffer = 0, colour = 0, depth = 0;
