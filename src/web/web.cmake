@@ -21,11 +21,14 @@ target_link_options(wobbler PRIVATE
   -sENVIRONMENT=web
   "SHELL:--js-library ${webLibrary}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@data"
-  # The window icon's picture is decoded by the browser as the data arrive, as SDL_LoadBMP
-  # needs (library_wobbler.js keeps the sounds from being decoded into <audio> elements).
+  # Pictures are decoded by the browser as the data arrive, as SDL's picture loaders need
+  # (library_wobbler.js keeps the sounds from being decoded into <audio> elements). The data
+  # now hold none that SDL loads: the page sets no window icon.
   --use-preload-plugins
-  # The desktop's icons are not read by the game.
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/icons")
+  # The desktop's icons are not read by the game, and a page has no window icon (its own are
+  # beside it): without the file the game sets none.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/icons"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/wobbler.bmp")
 set_property(TARGET wobbler APPEND PROPERTY LINK_DEPENDS ${webLibrary})
 # A change of data/ packs it again.
 file(GLOB_RECURSE webData CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)

@@ -3,8 +3,8 @@
 # wine_test.sh -- the Windows downloads, made here and run under Wine on a bare X server (no
 # window manager) in a fresh Wine prefix: the zip's game draws its first frame as the Linux
 # game does, walks, speaks, sounds, resizes, ends, finds data/ from anywhere, says where it
-# looked when there is none; the numbers read and print as on Linux; the installer installs
-# silently, its shortcut starts the game, its uninstaller takes everything away again.
+# looked when there is none; the numbers read and print as on Linux. (The installer and the
+# program's resources: package_test.sh.)
 # Usage: wine_test.sh BUILD-FOLDER   (working directory: the checkout; builds the downloads in
 #   BUILD-FOLDER/windows, the dependencies cached in WOBBLER_MINGW_CACHE or its default)
 set -uo pipefail
@@ -17,23 +17,12 @@ for tool in wine wineserver wineboot Xvfb xdotool xwd convert compare unzip make
 done
 
 . "$checkout/tests/support/gamescript.sh"
+. "$checkout/tests/windows/winesupport.sh"
 script_setup wine_test
-wine_cleanup() {
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-  script_cleanup
-}
 trap wine_cleanup EXIT
 
 # 1. The downloads, with the dependencies from their cache.
-started=$SECONDS
-if ! bash "$checkout/tools/windows/package.sh" "$build" >"$work/package.log" 2>&1; then
-  tail -n 30 "$work/package.log"
-  script_stops=1 fail "tools/windows/package.sh failed"
-fi
-zipfile=$(ls "$build"/wobbler-*-windows-x64.zip)
-installer=$(ls "$build"/wobbler-*-windows-x64-setup.exe)
-echo "wine_test: downloads made in $((SECONDS - started)) s: $(stat -c %s "$zipfile") bytes of zip," \
-  "$(stat -c %s "$installer") bytes of installer"
+wine_downloads "$build"
 
 # The program itself carries the icon group "A" (and nothing else of ours needs a DLL more).
 exe_in_zip=$(unzip -Z1 "$zipfile" | grep '/wobbler\.exe$')
@@ -49,21 +38,15 @@ case $imports in
   *libgcc* | *libstdc* | *libwinpthread* | *libssp*) fail "wobbler.exe needs the compiler's DLLs: $imports" ;;
   *) pass "wobbler.exe imports only $imports" ;;
 esac
+# SDL.dll reads pads (winmm's joysticks); every run below then starts, with no pad there.
+if grep -aq 'Joystick not attached' "$game_dir/SDL.dll"; then
+  pass "SDL.dll reads pads; the game below starts and plays with none"
+else
+  fail "SDL.dll was built without joystick support"
+fi
 
-# 2. A fresh prefix, on this test's own display. Neither Mono nor Gecko is wanted (nor offered),
-#    nor Wine's copies of Start-menu entries in the desktop's menus (outside the prefix).
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-started=$SECONDS
-wineboot -i >"$work/wineboot.log" 2>&1
-wineserver -w
-[ -d "$WINEPREFIX/drive_c/windows" ] || script_stops=1 fail "wineboot made no prefix: $(cat "$work/wineboot.log")"
-echo "wine_test: a fresh prefix in $((SECONDS - started)) s"
-drive_c=$WINEPREFIX/drive_c
-
-shot() { xwd -silent -id "$win" | convert xwd:- "$1"; }
-band_colours() {
-  convert "$1" -crop "$(identify -format %w "$1")x$(($3 - $2))+0+$2" +repage -format '%k' info:
-}
+# 2. A fresh prefix, on this test's own display.
+fresh_wine_prefix
 # Pixels of picture $1 more than 16 levels off picture $2 in some channel, and the largest
 # difference (the picture test's measure); its tolerance is 786 pixels.
 picture_difference() {
@@ -73,16 +56,6 @@ picture_difference() {
 }
 # Lines on standard output that are the walk-area test's position lines.
 walk_lines() { tr -d '\r' <"$work/out" | grep -c -E '^-?[0-9]+\.[0-9]+ -?[0-9]+\.[0-9]+$'; }
-# Waits up to $1 tenths of a second until "$2" holds; returns 1 if it never did.
-wait_for() {
-  local tries=$1
-  shift
-  for _ in $(seq 1 "$tries"); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # Starts the zip's game (or $2) in folder $1, its output in work/out and work/err.
 start_wine_game() {
   local exe=${2:-$game_dir/wobbler.exe}
@@ -286,64 +259,5 @@ else
   tail -n 20 "$work/tests-cmake.log" "$work/tests-build.log"
 fi
 
-# 8. The installer, silently: for all users (Wine's user is an administrator) and, asked for, for
-#    the current user alone. Its shortcut starts the game; the silent uninstall leaves no file
-#    and no registry key of ours.
-# install_cycle LABEL OPTION INSTALL-DIR SHORTCUT KEY
-install_cycle() {
-  local label=$1 option=$2 install_dir=$3 link=$4 key=$5
-  find "$drive_c" -printf '%P\n' | LC_ALL=C sort >"$work/files-before"
-  wine "$installer" /S $option >"$work/install.log" 2>&1
-  wineserver -w
-  if [ -f "$install_dir/wobbler.exe" ] && [ -d "$install_dir/data" ] && [ -f "$link" ]; then
-    pass "$label: the game in ${install_dir#"$drive_c/"}, a shortcut in the Start menu"
-  else
-    fail "$label: after the silent install: $(ls "$install_dir" 2>&1); shortcut: $(ls "$link" 2>&1)"
-  fi
-  local uninstall
-  uninstall=$(wine reg query "$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' |
-    awk -F'REG_SZ' '/QuietUninstallString/ { sub(/^[ \t]+/, "", $2); print $2 }')
-  [ -n "$uninstall" ] && pass "$label: Windows lists the uninstaller: $uninstall" ||
-    fail "$label: no uninstall entry under $key"
-
-  # start returns at once: the game is found by its window.
-  (SDL_AUDIODRIVER=dummy wine start /unix "$link") >"$work/start.log" 2>&1
-  if wait_for 300 'win=$(xdotool search --onlyvisible --name "^Wobbler adventure$" 2>/dev/null | tail -n 1); [ -n "$win" ]'; then
-    xdotool windowfocus "$win" 2>/dev/null
-    xdotool mousemove --window "$win" 512 300
-    if wait_for 300 'shot "$work/installed.png"; [ "$(band_colours "$work/installed.png" 618 768)" -ge 8 ]'; then
-      pass "$label: the shortcut starts the installed game and it draws"
-    else
-      fail "$label: the installed game drew nothing"
-    fi
-    xdotool key --window "$win" Escape
-    wineserver -w
-  else
-    fail "$label: the shortcut opened no game window: $(cat "$work/start.log")"
-  fi
-
-  wine "$install_dir/uninstall.exe" /S $option >"$work/uninstall.log" 2>&1
-  # It runs from a copy in Temp and returns at once.
-  wineserver -w
-  find "$drive_c" -printf '%P\n' | LC_ALL=C sort >"$work/files-after"
-  local left registry
-  left=$(comm -13 "$work/files-before" "$work/files-after" |
-    grep -iv -E '^(users/[^/]+/(Temp|AppData/Local/Temp)|windows/temp)(/|$)')
-  registry=$(grep -il 'wobbler' "$WINEPREFIX"/*.reg 2>/dev/null)
-  if [ -z "$left" ] && [ -z "$registry" ] && ! wine reg query "$key" >/dev/null 2>&1; then
-    pass "$label: the silent uninstall left no file and no registry key of ours"
-  else
-    fail "$label: after the uninstall: files left: $left; registry files naming us: $registry"
-    grep -i -B2 -A2 wobbler "$WINEPREFIX"/*.reg | head -n 20
-  fi
-}
-uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Wobbler'
-install_cycle "all users" "" "$drive_c/Program Files/Wobbler adventure" \
-  "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Wobbler adventure.lnk" \
-  "HKLM\\$uninstall_key"
-user_dir=$drive_c/users/$(id -un)/AppData
-install_cycle "current user" /CurrentUser "$user_dir/Local/Programs/Wobbler adventure" \
-  "$user_dir/Roaming/Microsoft/Windows/Start Menu/Programs/Wobbler adventure.lnk" \
-  "HKCU\\$uninstall_key"
 echo "wine_test: took $SECONDS s"
 finish
