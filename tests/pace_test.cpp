@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "frame.h"
 #include "frameplan.h"
 #include "game.h"
+#include "models.h"
 #include "pass.h"
 #include "physics.h"
 #include "renderer.h"
@@ -142,6 +144,149 @@ TEST(Pace, ASwapThatDoesNotWaitIsFound) {
     EXPECT_TRUE(displayPace.swapWaits) << "after a pass that swapped nothing";
     noteSwap(1000000 + period + 1800, true);
     EXPECT_FALSE(displayPace.swapWaits);
+}
+
+// A clock that only the test moves: the wait's sleeps move it a millisecond each, and the
+// frame counter reads the same time.
+struct HandPace {
+    static inline int64_t clock = 0;
+    static inline int sleeps = 0;
+    static inline int pushAt = -1;  // the sleep after which a key press is queued; -1: none
+    static inline int sleepsAfterPush = 0;
+    static int64_t now() { return clock; }
+    static uint32_t ticks() { return uint32_t(clock / 1000); }
+    static void sleep(uint32_t milliseconds) {
+        if (sleeps >= pushAt && pushAt >= 0) ++sleepsAfterPush;
+        clock += int64_t(milliseconds) * 1000;
+        if (++sleeps == pushAt) {
+            SDL_Event press{};
+            press.type = SDL_KEYDOWN;
+            press.key.type = SDL_KEYDOWN;
+            press.key.state = SDL_PRESSED;
+            press.key.keysym.sym = SDLK_LEFT;
+            SDL_PushEvent(&press);
+        }
+    }
+    explicit HandPace(int push) {
+        clock = 1000000000;
+        sleeps = sleepsAfterPush = 0;
+        pushAt = push;
+        paceClock = now;
+        paceDelay = sleep;
+        displayPace = DisplayPace{};
+        displayPace.paced = true;
+        displayPace.period = period;
+        displayPace.nextFrameAt = clock;
+    }
+    ~HandPace() {
+        resetPace();
+        frameTicks = SDL_GetTicks;
+    }
+    HandPace(const HandPace &) = delete;
+    HandPace &operator=(const HandPace &) = delete;
+};
+
+// Only the events the test queues: the window's own (its map's expose, focus as the pointer
+// comes and goes) would wake the wait too.
+int onlyQueued(const SDL_Event *event) {
+    return event->type != SDL_ACTIVEEVENT && event->type != SDL_VIDEOEXPOSE;
+}
+
+void dropEvents() {
+    SDL_PumpEvents();
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+    }
+}
+
+struct WakeCase {
+    const char *what;
+    int pushAt;  // the sleep after which a key is pressed; -1: none
+};
+
+const WakeCase wakeCases[] = {
+    {"no input: it sleeps until the next refresh", -1},
+    {"a key on the first millisecond", 1},
+    {"a key in the middle of the wait", 7},
+    {"a key on the last millisecond before the refresh", 15},
+};
+
+// After a frame shown on the beat the loop waits for the next refresh, looking for input after
+// every millisecond's sleep: a key queued ends the wait before the next sleep, and is left in
+// the queue for the pass.
+TEST(Pace, InputEndsTheWaitWithinAMillisecond) {
+    ASSERT_NO_FATAL_FAILURE(startShippedGame());
+    showText = 0;
+    SDL_SetEventFilter(onlyQueued);
+    for (const WakeCase &c : wakeCases) {
+        SCOPED_TRACE(c.what);
+        dropEvents();
+        HandPace pace(c.pushAt);
+        const int64_t start = HandPace::clock;
+        heroPart()->x += 0.5f;  // a change: the frame is shown
+        lastTick = int32_t(SDL_GetTicks());
+        runPass();
+        ASSERT_TRUE(lastFramePlan().present);
+        ASSERT_EQ(lastFramePlan().nextPassAt, start + period);
+        waitForNextPass();
+        if (c.pushAt < 0) {
+            EXPECT_GE(HandPace::clock + 1000, start + period) << "woke before the refresh";
+            EXPECT_LT(HandPace::clock, start + period + 1000) << "slept past the refresh";
+        } else {
+            EXPECT_EQ(HandPace::sleepsAfterPush, 0) << "slept on with a key queued";
+            EXPECT_EQ(HandPace::sleeps, c.pushAt);
+            SDL_Event e{};
+            EXPECT_TRUE(SDL_PollEvent(&e) && e.type == SDL_KEYDOWN) << "the key left the queue";
+        }
+    }
+    dropEvents();
+    SDL_SetEventFilter(nullptr);
+    freeGLResources();
+}
+
+// Five seconds of passes a millisecond apart (input keeps waking the loop), paced at 60 Hz: the
+// frame-rate line counts the frames at the display's pace, shown or found unchanged, not the
+// passes between them.
+TEST(Pace, TheFrameRateLineCountsFramesAtTheDisplaysPace) {
+    ASSERT_NO_FATAL_FAILURE(startShippedGame());
+    showText = 0;
+    for (bool walking : {false, true}) {
+        SCOPED_TRACE(walking ? "walking" : "standing");
+        HandPace pace(-1);
+        resetFrameCounter();
+        frameTicks = HandPace::ticks;
+        // The counter's first line comes 5 s after its clock's start.
+        HandPace::clock = 1000;
+        displayPace.nextFrameAt = HandPace::clock;
+        int due = 0, shown = 0, passes = 0;
+        beginCaptureStdout();
+        // Up to the first frame at the display's pace from the counter's 5 s on.
+        for (; HandPace::ticks() < 5000 + 17; HandPace::clock += 1000, ++passes) {
+            if (walking) heroPart()->x = -3.0f - 0.001f * float(passes);
+            drawGLScene();
+            due += lastFramePlan().due;
+            shown += lastFramePlan().present;
+        }
+        const std::string printed = endCaptureStdout();
+        int frames = 0;
+        float seconds = 0.0f;
+        ASSERT_EQ(sscanf(printed.c_str(), "%d frames in %g seconds", &frames, &seconds), 2)
+            << printed;
+        EXPECT_GE(seconds, 5.0f);
+        EXPECT_LE(seconds, 5.017f);
+        EXPECT_EQ(printed.find("FPS"), printed.rfind("FPS")) << "more than one line: " << printed;
+        EXPECT_EQ(frames, due);
+        // One a refresh, give or take the ends of the five seconds.
+        const int refreshes = int(double(seconds) * 1e6 / double(period));
+        EXPECT_GE(frames, refreshes - 2);
+        EXPECT_LE(frames, refreshes + 2) << "more frames than refreshes";
+        EXPECT_GT(passes, 4 * frames);
+        if (walking) {
+            EXPECT_GE(shown, frames - 2);
+        } else {
+            EXPECT_LE(shown, 1);
+        }
+    }
+    freeGLResources();
 }
 
 // Focus as the pointer comes and goes would stop the game, and the loop would wait for it.

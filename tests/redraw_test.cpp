@@ -32,9 +32,7 @@
 #include "walkareas.h"
 
 // Last: Xlib's macros (None, Bool, Status) would rename what the headers above declare.
-#include <SDL/SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "xscreen.h"
 
 namespace {
 
@@ -479,51 +477,10 @@ TEST_F(Redraw, OnlyAFrameThatChangedAPixelIsSwapped) {
     }
 }
 
-int ignoreXError(Display *, XErrorEvent *) {
-    return 0;
-}
-
-// What the X server shows in the game's window, in GL's order (rows from the bottom, RGB); empty
-// when it cannot be read. The window has to be on screen: what is drawn before it is, is lost.
-std::vector<unsigned char> readScreen(Display *display, Window window) {
-    // A window partly off a desktop's screen gives BadMatch, which Xlib's own handler would end
-    // the test program for: an empty picture fails the comparison instead.
-    XSync(display, False);
-    XErrorHandler previous = XSetErrorHandler(ignoreXError);
-    XImage *image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    if (!image) return {};
-    std::vector<unsigned char> rgb(size_t(width) * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned long p = XGetPixel(image, x, height - 1 - y);
-            unsigned char *out = &rgb[(size_t(y) * width + x) * 3];
-            out[0] = (unsigned char)((p & image->red_mask) >> 16);
-            out[1] = (unsigned char)((p & image->green_mask) >> 8);
-            out[2] = (unsigned char)(p & image->blue_mask);
-        }
-    XDestroyImage(image);
-    return rgb;
-}
-
 // A frame that is not swapped leaves the window showing the last one that was: the same picture.
 TEST_F(Redraw, TheWindowShowsEveryFrameSwappedOrNot) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_GT(SDL_GetWMInfo(&info), 0) << SDL_GetError();
-    Display *display = info.info.x11.display;
-    const Window window = info.info.x11.window;
-    XWindowAttributes attributes{};
-    for (int k = 0; k < 200; ++k) {
-        SDL_PumpEvents();
-        if (XGetWindowAttributes(display, window, &attributes) &&
-            attributes.map_state == IsViewable)
-            break;
-        SDL_Delay(10);
-    }
-    ASSERT_EQ(attributes.map_state, IsViewable) << "the game's window never came on screen";
-    ASSERT_EQ(attributes.depth, 24);
+    ScreenWindow window;
+    ASSERT_TRUE(windowOnScreen(window)) << "the game's window never came on screen at depth 24";
 
     switchMap(sceneHouse);
     startOverlay();
@@ -537,8 +494,8 @@ TEST_F(Redraw, TheWindowShowsEveryFrameSwappedOrNot) {
         runTimers();
         drawGLScene();
         (plan().present ? swapped : kept) += 1;
-        XSync(display, False);
-        const std::vector<unsigned char> frame = readWindow(), screen = readScreen(display, window);
+        const std::vector<unsigned char> frame = readWindow(),
+                                         screen = readScreen(window, width, height);
         ASSERT_EQ(screen.size(), frame.size()) << "the window's picture could not be read";
         if (screen != frame) {
             ++differing;

@@ -49,8 +49,10 @@ void push(Uint8 type) {
 TEST(WindowBuffer, AStandingGameSwapsNothingUntilAnExpose) {
     ASSERT_TRUE(scalingOff);
     ASSERT_NO_FATAL_FAILURE(startShippedGame());
-    ASSERT_EQ(queryDrawTarget().framebuffer, 0)
-        << "the game draws into a framebuffer object, not the window's own buffer";
+    // The window's own, or the one the game keeps in its place (bound by an earlier case).
+    const GLint drawnInto = queryDrawTarget().framebuffer;
+    ASSERT_TRUE(drawnInto == 0 || GLuint(drawnInto) == keptBufferName())
+        << "the game draws into another framebuffer object, not the window's own buffer";
     showText = 0;  // the intro read
     SDL_SetEventFilter(onlyPushed);
     SDL_PumpEvents();
@@ -88,6 +90,63 @@ TEST(WindowBuffer, AStandingGameSwapsNothingUntilAnExpose) {
     runPass();
     EXPECT_EQ(framesPresented - swaps, 1u);
     EXPECT_EQ(lastTick, tick) << "an update step ran while inactive";
+    SDL_SetEventFilter(nullptr);
+    freeGLResources();
+}
+
+struct ModeSetCase {
+    const char *what;
+    int width, height;
+};
+
+const ModeSetCase modeSetCases[] = {
+    {"a resize to the same size", 1024, 768},
+    {"a resize to a smaller window", 800, 600},
+};
+
+// Where the window system sends no expose after a mode set, the mode set alone says the picture
+// is gone: inactive, the game still draws it again, once, and moves nothing.
+TEST(WindowBuffer, AModeSetWhileInactivePutsThePictureBack) {
+    ASSERT_TRUE(scalingOff);
+    ASSERT_NO_FATAL_FAILURE(startShippedGame());
+    showText = 0;
+    SDL_SetEventFilter(onlyPushed);
+    for (const ModeSetCase &c : modeSetCases) {
+        SCOPED_TRACE(c.what);
+        SDL_PumpEvents();
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+        }
+        active = 1;
+        lastTick = int32_t(SDL_GetTicks());
+        swapsIn(1);
+        ASSERT_EQ(swapsIn(1), 0u) << "standing frames were swapped";
+
+        SDL_Event away{};
+        away.type = SDL_ACTIVEEVENT;
+        away.active.type = SDL_ACTIVEEVENT;
+        away.active.gain = 0;
+        away.active.state = SDL_APPINPUTFOCUS;
+        ASSERT_EQ(SDL_PushEvent(&away), 0) << SDL_GetError();
+        runPass();
+        ASSERT_EQ(active, 0);
+        const uint64_t swaps = framesPresented;
+        const int32_t tick = lastTick;
+        SDL_Event resize{};
+        resize.type = SDL_VIDEORESIZE;
+        resize.resize.type = SDL_VIDEORESIZE;
+        resize.resize.w = c.width;
+        resize.resize.h = c.height;
+        ASSERT_EQ(SDL_PushEvent(&resize), 0) << SDL_GetError();
+        // Each pass alone: inactive with nothing to put back, the wait would wait for an event.
+        runPass();
+        runPass();
+        runPass();
+        EXPECT_EQ(framesPresented - swaps, 1u) << "the picture was not put back, or more often";
+        EXPECT_EQ(lastFramePlan().reason, FullFrameReason::asked);
+        EXPECT_EQ(lastTick, tick) << "an update step ran while inactive";
+        ASSERT_NE(resizeVideo(1024, 768), nullptr);
+    }
+    active = 1;
     SDL_SetEventFilter(nullptr);
     freeGLResources();
 }

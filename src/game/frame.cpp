@@ -56,6 +56,8 @@ FramePlan prepareFrame() {
     updateOverlay();
     // New buffers may come with another target.
     if (buffersReplaced != drawnFrames.buffers) forgetDrawTarget();
+    // Every frame drawn whole needs nothing kept; a new kept buffer holds nothing yet.
+    if (bindKeptBuffer(!drawnFrames.everyFrameWhole)) forceFullFrame();
     const DrawTarget target = queryDrawTarget();
     return planFrame(drawnFrames, target, frameViewNow(target), displayPace, paceClock());
 }
@@ -67,6 +69,7 @@ void drawPlannedFrame(const FramePlan &plan) {
 
 void finishFrame(const FramePlan &plan) {
     if (plan.present) {
+        showKeptBuffer();
         SDL_GL_SwapBuffers();
         ++framesPresented;
         noteSwap(paceClock(), lastPlan.present);

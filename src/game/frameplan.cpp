@@ -84,10 +84,11 @@ FramePlan planFrame(const DrawnFrames &drawn, const DrawTarget &target, const Fr
 
     // When: the loop's own clock keeps the display's beat unless the swap waits for it itself.
     // Off the beat (input woke the pass), a change is shown at once if the last frame shown is
-    // a refresh old; else it waits for the beat.
+    // a whole refresh old (without the wait's slack, which would let frames shown off the beat
+    // come faster than the display shows them); else it waits for the beat.
     const bool clockPaced = pace.paced && !pace.swapWaits;
     const bool onBeat = clock + dueSlack >= pace.nextFrameAt;
-    const bool showsNow = !unchanged && clock + dueSlack >= pace.lastShownAt + pace.period;
+    const bool showsNow = !unchanged && clock >= pace.lastShownAt + pace.period;
     if (clockPaced && !onBeat && !showsNow) {
         plan.due = false;
         plan.reason = FullFrameReason::none;

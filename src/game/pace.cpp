@@ -25,6 +25,7 @@ int64_t steadyMicroseconds() {
 }
 
 int64_t (*paceClock)() = steadyMicroseconds;
+void (*paceDelay)(uint32_t) = SDL_Delay;
 
 namespace {
 
@@ -90,5 +91,6 @@ void noteSwap(int64_t end, bool previousPassSwapped) {
 void resetPace() {
     displayPace = DisplayPace{};
     paceClock = steadyMicroseconds;
+    paceDelay = SDL_Delay;
     lastSwapEnd = 0;
 }

@@ -24,6 +24,9 @@ extern DisplayPace displayPace;
 // Microseconds of a steady clock: the pace's, unless a test hands it a clock of its own.
 extern int64_t (*paceClock)();
 int64_t steadyMicroseconds();
+// The wait's sleep between two looks for input: SDL_Delay, unless a test hands it one of its own
+// (which then moves its own clock).
+extern void (*paceDelay)(uint32_t milliseconds);
 
 // How the player asked for it: WOBBLER_PACING unset, empty or "on": the display's pace; "off"
 // or "0": none; a number of hertz: that rate.

@@ -107,7 +107,7 @@ void waitForNextPass() {
         // A held control's repeat is taken at once, as a key's would be.
         if (inputWaits && int32_t(SDL_GetTicks() - inputDue) >= 0) return;
         if (padWaits && int32_t(SDL_GetTicks() - padDue) >= 0) return;
-        SDL_Delay(1);
+        paceDelay(1);
     }
 #endif
 }
