@@ -214,6 +214,12 @@ SDL_Surface *resizeVideo(int width, int height) {
 
 void toggleFullScreen() {
     if (!surface) return;
+#ifdef __EMSCRIPTEN__
+    // The page goes to full screen and back itself, and the canvas's size reaches the game as
+    // resize events: no size of the game's own is set or given back here.
+    SDL_WM_ToggleFullScreen(surface);
+    return;
+#endif
     if (!fullScreen) windowedSize = {surface->w, surface->h};
     WindowSize client;
     if (windowOverMonitor(!fullScreen, client)) {
