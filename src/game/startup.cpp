@@ -25,6 +25,7 @@ constexpr Uint32 startFlags =
 constexpr int keyRepeatDelay = 100;
 constexpr int keyRepeatInterval = 30;
 
+#ifndef __EMSCRIPTEN__
 void setWindowIcon() {
     // The icon is optional: without the file the window keeps the default.
     SDL_Surface *icon = SDL_LoadBMP("data/wobbler.bmp");
@@ -37,6 +38,7 @@ void setWindowIcon() {
     SDL_WM_SetIcon(icon, nullptr);
     SDL_FreeSurface(icon);
 }
+#endif
 
 // SDL 1.2 for Windows takes the mouse focus away at every mode set, wherever the pointer is, so
 // that the next mouse move over the window can start tracking it again (WIN_UpdateMouse). That
@@ -78,8 +80,11 @@ bool openGameWindow(int width, int height) {
 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     askForSwapInterval();
-    // SDL takes the icon only before the first mode set.
+    // SDL takes the icon only before the first mode set. A page shows none, and decoding the
+    // picture would only hold up its start.
+#ifndef __EMSCRIPTEN__
     setWindowIcon();
+#endif
     surface = SDL_SetVideoMode(width, height, windowBpp, videoFlags);
     if (!surface) {
         fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
