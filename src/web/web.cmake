@@ -50,10 +50,11 @@ else()
                   "licences (put them beside it by hand)")
 endif()
 set(siteFiles wobbler.js wobbler.wasm wobbler.data)
-# Each of them gzipped beside it as well: the page fetches these and unpacks them itself
-# (DecompressionStream), so that a host that does not compress still sends a quarter of the bytes.
+# The wasm and the data gzipped beside them as well: the page fetches these and unpacks them
+# itself (DecompressionStream), so that a host that does not compress them (most leave
+# application/octet-stream alone) still sends a fifth of the bytes. Hosts compress .js.
 find_program(GZIP gzip REQUIRED)
-foreach(file wobbler.js wobbler.wasm wobbler.data)
+foreach(file wobbler.wasm wobbler.data)
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz
     COMMAND ${GZIP} -9 -n -f -k ${file}
     DEPENDS wobbler WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)

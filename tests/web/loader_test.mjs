@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // loader_test.mjs -- the page's start in headless Chromium when the site is served badly: each
-// of the program, the wasm and the data missing or cut short, and the page opened as a file,
-// each end in a message that says what to do; and served in the odd ways real hosts serve it
-// (the wasm with another type, the gzipped copies unpacked on the way, a browser that cannot
-// unpack them) the game starts, each file fetched once
+// of the program, the wasm and the data missing, cut short, or half of it sent as the whole, and
+// the page opened as a file, each end in a message that says what to do; and served in the odd
+// ways real hosts serve it (the wasm with another type, the gzipped copies unpacked on the way,
+// a browser that cannot unpack them) the game starts, each file fetched once
 //
 // Usage: node loader_test.mjs SITE_DIR
 import fs from 'node:fs';
@@ -29,8 +29,8 @@ const types = {
 };
 
 // The site on 127.0.0.1 as a host with the given faults serves it. faults maps a file's name
-// (its gzipped copy included) to 'missing' (404) or 'cut' (the full length announced, half of
-// it sent, the connection closed); wrongWasmType serves .wasm as a plain download; unpackGzip
+// (its gzipped copy included) to 'missing' (404), 'cut' (the full length announced, half of it
+// sent, the connection closed) or 'short' (half of the file, sent as if it were all); wrongWasmType serves .wasm as a plain download; unpackGzip
 // sends each .gz file as the file itself with Content-Encoding: gzip. Every request is counted.
 function serveWith({faults = {}, wrongWasmType = false, unpackGzip = false} = {}) {
   const requests = {};
@@ -58,6 +58,11 @@ function serveWith({faults = {}, wrongWasmType = false, unpackGzip = false} = {}
       response.write(body.subarray(0, body.length >> 1));
       // Flushed, then the connection goes: the browser sees a body shorter than announced.
       setTimeout(() => response.socket.destroy(), 50);
+      return;
+    }
+    if (fault === 'short') {
+      headers['Content-Length'] = body.length >> 1;
+      response.writeHead(200, headers).end(body.subarray(0, body.length >> 1));
       return;
     }
     response.writeHead(200, headers).end(body);
@@ -119,12 +124,13 @@ async function watch(browser, url, done, ms, prelude = '') {
 // What a message must say: the file (for a download), and the way out.
 const failedDownloads = [];
 for (const file of ['wobbler.js', 'wobbler.wasm', 'wobbler.data'])
-  for (const fault of ['missing', 'cut']) failedDownloads.push({file, fault});
+  for (const fault of ['missing', 'cut', 'short']) failedDownloads.push({file, fault});
 
 const browser = await Browser.launch();
 try {
   for (const {file, fault} of failedDownloads) {
-    await testCase(`${file} ${fault === 'cut' ? 'cut short' : 'missing'}: a message within ` +
+    const what = {missing: 'missing', cut: 'cut short', short: 'half of it sent as the whole'}[fault];
+    await testCase(`${file} ${what}: a message within ` +
                    `${messageMs / 1000} s`, async () => {
       const site = await serveWith({faults: {[file]: fault}});
       try {
@@ -159,9 +165,10 @@ try {
         const fetched = Object.entries(site.requests).filter(([n]) => /^wobbler\.(js|wasm|data)/.test(n));
         expect(fetched.length === 3 && fetched.every(([, count]) => count === 1),
                `requests: ${JSON.stringify(site.requests)}`);
-        // The plain files for a browser without DecompressionStream, else the gzipped ones.
+        // The script as it is; the wasm and the data gzipped, or as they are for a browser
+        // without DecompressionStream.
         const plain = prelude !== '';
-        expect(fetched.every(([n]) => n.endsWith('.gz') !== plain),
+        expect(fetched.every(([n]) => n.endsWith('.gz') === (!plain && !n.endsWith('.js'))),
                `fetched ${fetched.map(([n]) => n).join(', ')}`);
       } finally {
         await site.close();
