@@ -6,6 +6,7 @@
 #include <SDL/SDL.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -32,13 +33,18 @@ EM_BOOL onResize(int, const EmscriptenUiEvent *, void *) {
     return EM_FALSE;
 }
 
-// The canvas's size on the page, in the device's pixels.
+// Device pixels per CSS pixel that the canvas's backing store keeps at most. Two keep a HiDPI
+// screen sharp; on a phone's three the picture costs the browser's GPU work a quarter more (in
+// SwiftShader, walking) for detail nobody sees at a phone's distance.
+constexpr double maxPixelRatio = 2.0;
+
+// The canvas's size on the page, in the device's pixels (at most maxPixelRatio a CSS pixel).
 bool pageSize(int &width, int &height) {
     double cssWidth = 0, cssHeight = 0;
     if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) !=
         EMSCRIPTEN_RESULT_SUCCESS)
         return false;
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), maxPixelRatio);
     width = int(std::lround(cssWidth * ratio));
     height = int(std::lround(cssHeight * ratio));
     return width > 0 && height > 0;

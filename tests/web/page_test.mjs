@@ -637,6 +637,24 @@ try {
       await game.close();
     }
   });
+
+  // Device pixels: the backing store is the device's up to two a CSS pixel (sharp on a HiDPI
+  // screen), and stops there (three cost the browser more work for nothing seen).
+  await testCase('the canvas keeps up to two device pixels a CSS pixel', async () => {
+    const game = await Game.start(browser, site);
+    try {
+      // Each at another size of the page: the game follows the page's resize events.
+      for (const [scale, kept, css] of [[2, 2, 800], [3, 2, 640], [1.5, 1.5, 720], [1, 1, 600]]) {
+        await game.page.send('Emulation.setDeviceMetricsOverride',
+                             {width: css, height: css * 3 / 4, deviceScaleFactor: scale, mobile: false});
+        const [width, height] = [css * kept, css * 3 / 4 * kept];
+        await game.pageUntil(`a canvas of ${width} x ${height} at ${scale}x`,
+                             `Module.canvas.width === ${width} && Module.canvas.height === ${height}`);
+      }
+    } finally {
+      await game.close();
+    }
+  });
 } finally {
   await browser.close();
 }

@@ -6,7 +6,8 @@
 // that follows it, standing and walking
 //
 // Usage: node tools/web/bench.mjs SITE_DIR [SECONDS] [LABEL] [PARTS]   (one line per figure)
-//   PARTS: any of play,keys,first (default all three)
+//   PARTS: any of play,keys,first (default all three); SITE_DIR --bare: a bare page of the
+//   browser's own floor, a WebGL canvas over the window that clears a small square every frame
 // Processor time is that of every Chromium process (the page's, the GPU process that runs
 // SwiftShader, the browser's), per second of play. First draws are medians of 5 loads with the
 // cache disabled, from a plain server (no compression); times are the page's performance.now()
@@ -14,6 +15,7 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import {Browser, Page} from '../../tests/web/devtools.mjs';
 
@@ -151,7 +153,8 @@ async function openGame(browser, url, scale) {
   // Running: the game has drawn and the page's note is gone; then half a second to settle.
   await page.evaluate(`(async () => {
     const note = () => document.getElementById('note');
-    while (!bench.firstDraw || !note() || !note().hidden) await new Promise(requestAnimationFrame);
+    while (!(bench.firstDraw || ${bare}) || !note() || !note().hidden)
+      await new Promise(requestAnimationFrame);
     for (let i = 0; i < 30; i++) await new Promise(requestAnimationFrame);
   })()`);
   return page;
@@ -162,7 +165,28 @@ async function closePage(browser, page) {
   page.off();
 }
 
-const site = await serveSite(siteDir);
+const barePage = `<!DOCTYPE html><html><head><style>html, body { margin: 0; height: 100%;
+  overflow: hidden; } canvas { display: block; width: 100vw; height: 100vh; }</style></head>
+  <body><div id="note" hidden></div><canvas></canvas><script>
+  const canvas = document.querySelector('canvas');
+  canvas.width = innerWidth * devicePixelRatio;
+  canvas.height = innerHeight * devicePixelRatio;
+  const gl = canvas.getContext('webgl', {preserveDrawingBuffer: true, alpha: false});
+  let n = 0;
+  const frame = () => {
+    n++;
+    gl.enable(gl.SCISSOR_TEST);
+    gl.scissor(100 + n % 50, 100, 64, 64);
+    gl.clearColor(n % 60 / 60, 0.5, 0.2, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  </script></body></html>`;
+const bare = siteDir === '--bare';
+const bareDir = bare ? fs.mkdtempSync(path.join(os.tmpdir(), 'wobbler-bare-')) : null;
+if (bare) fs.writeFileSync(path.join(bareDir, 'index.html'), barePage);
+const site = await serveSite(bare ? bareDir : siteDir);
 const out = (line) => process.stdout.write(`${label} ${line}\n`);
 // A browser that ends while its pipes are read resets them: that is its end, not a fault.
 const quiet = (b) => {
@@ -173,7 +197,9 @@ let browser = quiet(await Browser.launch());
 try {
   // ---------------------------------------------------------------- a second of play
   for (const scale of parts.has('play') ? [1, 2] : []) {
-    for (const [name, key] of [['standing', null], ['walking into the wall', 'up'], ['turning', 'left']]) {
+    const cases = bare ? [['a square cleared every frame', null]] :
+        [['standing', null], ['walking into the wall', 'up'], ['turning', 'left']];
+    for (const [name, key] of cases) {
       const page = await openGame(browser, site.url, scale);
       if (key) await page.send('Input.dispatchKeyEvent', {type: 'keyDown', ...keys[key]});
       await sleep(500);
@@ -277,4 +303,5 @@ try {
 } finally {
   if (browser) await browser.close();
   await site.close();
+  if (bareDir) fs.rmSync(bareDir, {recursive: true, force: true});
 }
