@@ -233,6 +233,19 @@ var LibraryWobbler = {
         clear(mask);
       };
       _glClear = flushing(_glClear);
+      // The clear colour, asked every frame by the frame plan, answered here: WebGL's
+      // getParameter waits for the GPU process each time, a third of a millisecond a frame.
+      var clearColour = [0, 0, 0, 0];
+      var clearColor = _glClearColor, getFloatv = _glGetFloatv;
+      _glClearColor = function(r, g, b, a) {
+        var clamp = function(v) { return Math.min(1, Math.max(0, v)); };
+        clearColour = [clamp(r), clamp(g), clamp(b), clamp(a)];
+        clearColor(r, g, b, a);
+      };
+      _glGetFloatv = function(pname, params) {
+        if (pname != 0x0C22 /* GL_COLOR_CLEAR_VALUE */) return getFloatv(pname, params);
+        for (var i = 0; i < 4; i++) HEAPF32[(params >> 2) + i] = Math.fround(clearColour[i]);
+      };
       _glClearColor = flushing(_glClearColor);
       _glColorMaterial = flushing(_glColorMaterial);
       _glCullFace = flushing(_glCullFace);

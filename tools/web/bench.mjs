@@ -17,7 +17,8 @@ import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
-import {Browser, Page} from '../../tests/web/devtools.mjs';
+import {spawn} from 'node:child_process';
+import {Browser, Page, findChromium} from '../../tests/web/devtools.mjs';
 
 const [siteDir, secondsArg = '10', label = 'web', partsArg = 'play,keys,first'] = process.argv.slice(2);
 const parts = new Set(partsArg.split(','));
@@ -165,6 +166,23 @@ async function closePage(browser, page) {
   page.off();
 }
 
+// A browser started with the page as its one page (headless Chromium takes one URL), with the
+// flags of devtools.mjs's Browser.launch.
+async function launchWith(url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wobbler-chromium-'));
+  const args = ['--headless', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
+                '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--disable-quic', '--disable-default-apps', '--no-default-browser-check',
+                '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                '--disable-backgrounding-occluded-windows', '--disable-dev-shm-usage',
+                '--window-size=1024,768'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const child = spawn(findChromium(), [...args, url], {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+  child.stderr.on('data', () => {});
+  return new Browser(child, profile);
+}
+
 const barePage = `<!DOCTYPE html><html><head><style>html, body { margin: 0; height: 100%;
   overflow: hidden; } canvas { display: block; width: 100vw; height: 100vh; }</style></head>
   <body><div id="note" hidden></div><canvas></canvas><script>
@@ -275,9 +293,7 @@ try {
     const cold = [];
     for (let k = 0; k < loads; k++) {
       const url = `${site.url}?start=${k}`;
-      const fresh = await Browser.launch({extraArgs: [url]});
-      // A browser that ends while its pipes are read resets them: that is its end, not a fault.
-      for (const pipe of fresh.child.stdio) pipe?.on('error', () => {});
+      const fresh = quiet(await launchWith(url));
       try {
         let info = null;
         while (!info) {
