@@ -100,12 +100,15 @@ var LibraryWobbler = {
 
       // The canvas keeps its drawing buffer from frame to frame: WebGL otherwise clears it after
       // every composite, and each frame that changes anything would be drawn whole. Kept, the
-      // frame plan draws only where the hero was and is (wobblerDrawingBufferKept).
+      // frame plan draws only where the hero was and is (wobblerDrawingBufferKept). The game
+      // uses no WebGL extension, and turning on every one the browser offers (emscripten's
+      // default) waits for the GPU process once for each: a sixth of a warm start.
       var createContext = Browser.createContext;
       Browser.createContext = function(canvas, useWebGL, setInModule, attributes) {
         if (useWebGL) {
           attributes = Object.assign({}, attributes || {});
           attributes.preserveDrawingBuffer = true;
+          attributes.enableExtensionsByDefault = false;
         }
         return createContext(canvas, useWebGL, setInModule, attributes);
       };
