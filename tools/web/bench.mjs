@@ -303,10 +303,14 @@ try {
         }
         const {sessionId} = await fresh.send('Target.attachToTarget', {targetId: info.targetId, flatten: true});
         const page = new Page(fresh, sessionId);
-        const ms = await page.evaluate(`(async () => {
-          while (!(window.bench && bench.firstDraw)) await new Promise((wake) => setTimeout(wake, 5));
-          return bench.firstDraw;
-        })()`);
+        // Attached while the browser may still be leaving its first, blank document: asked again.
+        let ms = 0;
+        while (!ms) {
+          ms = await page.evaluate(`(async () => {
+            while (!(window.bench && bench.firstDraw)) await new Promise((wake) => setTimeout(wake, 5));
+            return bench.firstDraw;
+          })()`).catch(() => 0);
+        }
         page.off();
         cold.push(ms);
       } finally {
