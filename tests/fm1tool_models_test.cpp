@@ -6,6 +6,7 @@
 // again keep the model
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <assimp/config.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
@@ -13,10 +14,12 @@
 
 #include <algorithm>
 #include <assimp/Importer.hpp>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,6 +111,24 @@ bool hasColours(const aiMesh *mesh) {
     return false;
 }
 
+// An OBJ whose .mtl (by the name it gives, or its own name) is not beside it: every material
+// it uses is one assimp made up.
+bool objWithoutItsMtl(const fs::path &file) {
+    if (file.extension() != ".obj") return false;
+    std::istringstream lines(readFile(file.string()));
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("mtllib ", 0) == 0) {
+            std::string name = line.substr(7);
+            while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
+                name.pop_back();
+            if (!fs::exists(file.parent_path() / name) &&
+                !fs::exists(fs::path(file).replace_extension(".mtl")))
+                return true;
+        }
+    return false;
+}
+
 void gather(const aiScene *scene, const aiNode *node, const aiMatrix4x4 &parent,
             const fs::path &file, std::vector<Tri> &out) {
     const aiMatrix4x4 m = parent * node->mTransformation;
@@ -118,7 +139,7 @@ void gather(const aiScene *scene, const aiNode *node, const aiMatrix4x4 &parent,
         const aiMesh *mesh = scene->mMeshes[node->mMeshes[k]];
         const aiMaterial *mat = scene->mMaterials[mesh->mMaterialIndex];
         aiColor4D base(0.8f, 0.8f, 0.8f, 1.0f), spec(0, 0, 0, 1);
-        const bool own = !namesNoMaterials(file) &&
+        const bool own = !namesNoMaterials(file) && !objWithoutItsMtl(file) &&
                          mat->GetName() != aiString(AI_DEFAULT_MATERIAL_NAME) &&
                          (mat->GetName().length > 0 || isGltf(file));
         const bool coloured = hasColours(mesh);
@@ -184,15 +205,51 @@ const uint8_t *stripeAt(int x, int y) {
     return (x + y) / 4 % 2 ? a : b;
 }
 
-// The source as the game would draw it, on the preview's background: yUp stands a +Y-up scene
-// (as assimp hands over glTF and Collada) on the game's +Z.
-Picture drawReference(const fs::path &file, const fs::path &texture, bool yUp) {
+// Which way is up in each format's files, by its documents (or, where they say nothing, by the
+// habit of the programs that write the files tried here): this test's own table, kept apart
+// from the tool's on purpose. readerTurns: assimp's reader turns the +Z-up file +Y up on a root
+// node of its own making, which the reference takes off again to have the file's own axes.
+struct UpRule {
+    const char *extensions;
+    bool yUp;  // as assimp hands the scene over, once any reader's turn is taken off
+    bool readerTurns;
+};
+constexpr UpRule upRules[] = {
+    {".gltf .glb .b3d .ac .x .lwo .ms3d .mesh .irr .irrmesh .x3d .obj", true, false},
+    // The file says, and assimp applies it: +Y up as handed over (an FBX saying +Z aside).
+    {".dae .zae .fbx", true, false},
+    {".3ds .ase .md2 .md3 .mdc .mdl .md5mesh .iqm .dxf", false, true},
+    {".stl .off .ply .amf .3mf .smd .blend", false, false},
+};
+
+const UpRule &upRuleOf(const fs::path &file) {
+    std::string e = file.extension().string();
+    for (char &c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const UpRule &rule : upRules)
+        if ((std::string(" ") + rule.extensions + " ").find(" " + e + " ") != std::string::npos)
+            return rule;
+    ADD_FAILURE() << "no up rule for " << file;
+    return upRules[0];
+}
+
+// The source as the game would draw it, on the preview's background: a +Y-up scene stood on
+// the game's +Z, by the test's own rule for its format. Its own file only: no other part of an
+// MD3 player is joined.
+Picture drawReference(const fs::path &file, const fs::path &texture) {
     Assimp::Importer importer;
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_MD3_HANDLE_MULTIPART, false);
     const aiScene *scene = importer.ReadFile(file.string(), aiProcess_Triangulate);
     if (!scene) return {};
     std::vector<Tri> tris;
-    const aiMatrix4x4 upright =
-        yUp ? aiMatrix4x4(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1) : aiMatrix4x4();
+    const UpRule &rule = upRuleOf(file);
+    aiMatrix4x4 upright =
+        rule.yUp ? aiMatrix4x4(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1) : aiMatrix4x4();
+    int axis = 1;
+    if (file.extension() == ".fbx" && scene->mMetaData && scene->mMetaData->Get("UpAxis", axis) &&
+        axis == 2)
+        upright = aiMatrix4x4();
+    // The reader's root is a turn and nothing else: its inverse is its transpose.
+    if (rule.readerTurns) upright = aiMatrix4x4(scene->mRootNode->mTransformation).Transpose();
     gather(scene, scene->mRootNode, upright, file, tris);
     double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
     for (const Tri &t : tris)
@@ -321,17 +378,16 @@ struct Sample {
     const char *file;
     const char *texture;  // beside the file, or empty
     const char *what;
-    bool yUp;  // what the file says, or its format's rule
 };
 const Sample samples[] = {
-    {"glTF2/BoxTextured-glTF/BoxTextured.gltf", "CesiumLogoFlat.png", "Textured", true},
-    {"OBJ/cube_with_vertexcolors.obj", "", "VertexColoured", false},
-    {"glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb", "", "SixtySevenNodes", true},
-    {"OBJ/spider.obj", "", "NineteenNodesWithMaterials", false},
-    {"OBJ/spider.obj", "SpiderTex.jpg", "JpegTextured", false},
+    {"glTF2/BoxTextured-glTF/BoxTextured.gltf", "CesiumLogoFlat.png", "Textured"},
+    {"OBJ/cube_with_vertexcolors.obj", "", "VertexColoured"},
+    {"glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb", "", "SixtySevenNodes"},
+    {"OBJ/spider.obj", "", "NineteenNodesWithMaterials"},
+    {"OBJ/spider.obj", "SpiderTex.jpg", "JpegTextured"},
     // Nodes that mirror (a determinant below 0), as a handful of the samples have; the file says
     // its UpAxis is Y.
-    {"FBX/cubes_with_mirroring_and_pivot.fbx", "", "Mirrored", true},
+    {"FBX/cubes_with_mirroring_and_pivot.fbx", "", "Mirrored"},
 };
 
 void PrintTo(const Sample &sample, std::ostream *out) {
@@ -354,8 +410,8 @@ TEST_P(Fm1ToolSamplePreview, DrawsWhatAssimpsSceneDraws) {
     Picture preview;
     std::string error;
     ASSERT_TRUE(readPng(png, preview, error)) << error;
-    const Picture reference = drawReference(
-        file, textured ? file.parent_path() / sample.texture : fs::path(), sample.yUp);
+    const Picture reference =
+        drawReference(file, textured ? file.parent_path() / sample.texture : fs::path());
     EXPECT_TRUE(matchesReference(preview, reference, png));
 }
 
@@ -383,52 +439,124 @@ fs::path wildModels() {
     return dir;
 }
 
+// How a model stands, known from what it is (a man, a door, a boat), not from any reader: the
+// truth for up that neither assimp nor the tool supplies.
+enum class Stands {
+    tall,  // taller (z) than it is wide or deep: a figure, a door, a mast
+    flat,  // lower (z) than it is wide and deep: a boat, a vehicle
+    any,   // a cube, a sphere, an engine: no way is up by its shape
+};
+
 struct WildCase {
     const char *what;
-    const char *file;     // in the cache
+    const char *file;     // in the cache, or under assimp's samples as assimp:...
     const char *options;  // for import
     const char *refusal;  // what the refusal says; empty: it imports
-    bool yUp;             // for the reference: the scene as assimp hands it over is +Y up
+    Stands stands;
+    const char *says = "";  // what import says besides, where it imports
+    bool drawn = true;      // compared with the reference picture (which knows no face colours)
 };
 const WildCase wildCases[] = {
     // CGAL's sample meshes: OFF, STL, and PLY with vertex colours.
-    {"CgalOff", "cgal/elephant.off", "", "", false},
-    {"CgalStl", "cgal/pig.stl", "", "", false},
-    {"CgalPlyWithVertexColours", "cgal/colored_tetra.ply", "", "", false},
+    {"CgalOff", "cgal/elephant.off", "", "", Stands::any},
+    {"CgalStl", "cgal/pig.stl", "", "", Stands::any},
+    {"CgalPlyWithVertexColours", "cgal/colored_tetra.ply", "", "", Stands::any},
     // openscad's logo example, rendered by openscad itself.
-    {"OpenscadStl", "openscad/logo.stl", "", "", false},
-    {"OpenscadOff", "openscad/logo.off", "", "", false},
-    {"OpenscadAmfWithoutColours", "openscad/logo.amf", "", "", false},
+    {"OpenscadStl", "openscad/logo.stl", "", "", Stands::any},
+    {"OpenscadOff", "openscad/logo.off", "", "", Stands::any},
+    {"OpenscadAmfWithoutColours", "openscad/logo.amf", "", "", Stands::any},
     // assimp 5.2's 3MF reader leaves a node out of lib3mf's files and says so in its validation.
     {"Openscad3mf", "openscad/logo.3mf", "",
      "assimp's reader left the scene half made; save it again from another program, or as STL or "
      "OBJ (assimp: \"Validation failed: A node of the scene-graph is nullptr\")",
-     false},
+     Stands::any},
     // An assimp sample written again by gltfpack.
-    {"GltfpackUnquantized", "gltf/engine-noq.glb", "", "", true},
-    {"GltfpackQuantized", "gltf/engine-quantized.glb", "", "KHR_mesh_quantization", true},
-    {"GltfpackMeshopt", "gltf/engine-meshopt.glb", "", "EXT_meshopt_compression", true},
+    {"GltfpackUnquantized", "gltf/engine-noq.glb", "", "", Stands::any},
+    {"GltfpackQuantized", "gltf/engine-quantized.glb", "", "KHR_mesh_quantization", Stands::any},
+    {"GltfpackMeshopt", "gltf/engine-meshopt.glb", "", "EXT_meshopt_compression", Stands::any},
     // pycollada's examples: SketchUp's Z_UP scenes, which assimp stands +Y up.
-    {"ColladaZUp", "collada/cockpit/cockpit.dae", "", "", true},
+    {"ColladaZUp", "collada/cockpit/cockpit.dae", "", "", Stands::any},
     {"ColladaOfManyNodes", "collada/porsche.dae", "",
-     "327 parts, a model holds at most 255: --merge makes one part", true},
-    {"ColladaOfManyNodesMerged", "collada/porsche.dae", " --merge", "", true},
+     "327 parts, a model holds at most 255: --merge makes one part", Stands::flat},
+    {"ColladaOfManyNodesMerged", "collada/porsche.dae", " --merge", "", Stands::flat},
+    // Minetest: B3D figures with animations (+Y up by the format), OBJ without the .mtl they name.
+    {"MinetestB3dWithAnimations", "minetest/character.b3d", "", "", Stands::tall},
+    {"MinetestB3dDoor", "minetest/door_a.b3d", "", "", Stands::tall},
+    {"MinetestObjWithoutItsMtl", "minetest/boats_boat.obj", "", "", Stands::flat,
+     "the .mtl it names is not there (boat.mtl)"},
+    {"MinetestObjTorch", "minetest/torch_floor.obj", "", "", Stands::tall},
+    // 3DS and ASE, which assimp's readers hand over turned +Y up.
+    {"Gl117Radar3ds", "gl117/radar.3ds", "", "", Stands::tall},
+    {"Scorched3dWalkerAse", "scorched3d/atst.ase", "", "", Stands::tall},
+    // OpenArena: one part of a player is one model; a figure in OBJ; a map assimp cannot read.
+    {"OpenarenaMd3HeadAlone", "openarena/head.md3", "", "", Stands::any, "1 parts, 276 triangles"},
+    {"OpenarenaMd3Upper", "openarena/upper.md3", "", "", Stands::any, "this one alone is read"},
+    {"OpenarenaObjFigure", "openarena/grism.obj", "", "", Stands::tall},
+    // A surface of nothing, which assimp's reader leaves as a hole; tags and no surface at all.
+    {"OpenarenaMd3EmptySurface", "openarena/telep.md3", "",
+     "its surface 2 (\"Tube\") holds no triangles", Stands::any},
+    {"OpenarenaMd3TagsOnly", "openarena/bfg_hand.md3", "", "the MD3 holds no surfaces, only tags",
+     Stands::any},
+    {"OpenarenaMapPk3", "openarena/aggressor.pk3", "",
+     "assimp's reader made faces that point past their mesh's corners", Stands::any},
+    // Geomview: face colours, and a hypercube in 4-D.
+    {"GeomviewOffFaceColours", "geomview/facecube.off", "", "", Stands::any,
+     "1 parts, 12 triangles, 6 material lines", false},
+    {"Geomview4dOff", "geomview/hypercube.off", "",
+     "an OFF of more than three dimensions (its header is 4OFF)", Stands::any},
+    // Readers assimp turns whose formats no other package here ships: assimp's own samples.
+    {"AssimpMd2Figure", "assimp:MD2/faerie.md2", "", "", Stands::tall},
+    {"AssimpHalfLifeMdl", "assimp:MDL/MDL (HL1)/man.mdl", "", "", Stands::tall},
+    {"AssimpGameStudioMdl", "assimp:MDL/MDL3 (3DGS A4)/minigun.MDL", "", "", Stands::any},
+    {"AssimpMdc", "assimp:MDC/spider.mdc", "", "", Stands::flat},
+    // A figure with its arms spread: wider than it is tall.
+    {"AssimpIqmFigure", "assimp:IQM/mrfixit.iqm", "", "", Stands::any},
+    {"AssimpIrrlichtUtf16", "assimp:IRR/box.irr", "", "its XML is in UTF-16", Stands::any},
 };
 
 void PrintTo(const WildCase &c, std::ostream *out) {
     *out << c.file;
 }
 
+// The model's extents as the game loads it: whether it stands as its kind does.
+::testing::AssertionResult standsAsItShould(const std::string &fm1, Stands stands) {
+    Model model = loadObject(fm1.c_str(), 0);
+    float from[3] = {INFINITY, INFINITY, INFINITY}, to[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (int p = 0; p < model.partCount; ++p)
+        for (int t = 0; t < model.parts[p].triangleCount; ++t)
+            for (const ModelCorner &c : model.parts[p].triangles[t].corners)
+                for (size_t k = 0; k < 3; ++k) {
+                    from[k] = std::min(from[k], c.vertex[k]);
+                    to[k] = std::max(to[k], c.vertex[k]);
+                }
+    freeObject(model);
+    const float x = to[0] - from[0], y = to[1] - from[1], z = to[2] - from[2];
+    const bool good =
+        stands == Stands::any || (stands == Stands::tall ? z > x && z > y : z < x && z < y);
+    if (good) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "extents x " << x << ", y " << y << ", z " << z << ": it does not stand "
+           << (stands == Stands::tall ? "tall" : "flat");
+}
+
 class Fm1ToolWildModels : public testing::TestWithParam<WildCase> {};
 
 TEST_P(Fm1ToolWildModels, ImportToWhatTheSourceDrawsOrAreRefusedWithTheTrueReason) {
     const WildCase &c = GetParam();
-    const fs::path dir = wildModels();
-    ASSERT_FALSE(dir.empty());
-    const fs::path file = dir / c.file;
+    const std::string name = c.file;
+    fs::path file;
+    if (name.rfind("assimp:", 0) == 0) {
+        file = models / name.substr(7);
+    } else {
+        const fs::path dir = wildModels();
+        ASSERT_FALSE(dir.empty());
+        file = dir / c.file;
+    }
     const std::string fm1 = fixturePath("wild.fm1"), png = fixturePath("wild.png");
     fs::remove(fm1);
     ToolRun r = runTool(fm1tool("import " + quote(file) + " " + fm1 + c.options));
+    EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
     if (*c.refusal) {
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_NE(r.output.find("importModel: " + file.string()), std::string::npos) << r.output;
@@ -444,15 +572,19 @@ TEST_P(Fm1ToolWildModels, ImportToWhatTheSourceDrawsOrAreRefusedWithTheTrueReaso
         return;
     }
     ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     const ToolRun check = runTool(fm1tool("check " + fm1));
     EXPECT_EQ(check.status, 0) << check.output;
-    r = runTool(fm1tool("preview " + fm1 + " " + png));
-    ASSERT_EQ(r.status, 0) << r.output;
-    ASSERT_TRUE(openGLWindow());
-    Picture preview;
-    std::string error;
-    ASSERT_TRUE(readPng(png, preview, error)) << error;
-    EXPECT_TRUE(matchesReference(preview, drawReference(file, fs::path(), c.yUp), png));
+    EXPECT_TRUE(standsAsItShould(fm1, c.stands)) << r.output;
+    if (c.drawn) {
+        r = runTool(fm1tool("preview " + fm1 + " " + png));
+        ASSERT_EQ(r.status, 0) << r.output;
+        ASSERT_TRUE(openGLWindow());
+        Picture preview;
+        std::string error;
+        ASSERT_TRUE(readPng(png, preview, error)) << error;
+        EXPECT_TRUE(matchesReference(preview, drawReference(file, fs::path()), png));
+    }
     fs::remove(fm1);
     fs::remove(png);
 }

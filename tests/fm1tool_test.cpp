@@ -295,7 +295,7 @@ TEST_P(ObjRoundTrip, KeepsTrianglesCornersNormalsAndColours) {
     dir.write("source.obj", source.obj);
     dir.write("source.mtl", source.mtl);
 
-    ToolRun run = fm1tool("import source.obj model.fm1" + flag, dir.path(""));
+    ToolRun run = fm1tool("import source.obj model.fm1 --z-up" + flag, dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("2 parts, 7 triangles, 5 material lines"), std::string::npos)
         << run.output;
@@ -338,7 +338,7 @@ TEST(Fm1ToolImport, MakesUnitNormalsWhereMissingAndTriangulatesPolygons) {
               "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 0 2 0\nvn 0 0 5\n"
               "f 1 2 3 4\n"           // a quad without normals: up
               "f 1//1 4//1 3//1\n");  // a normal of length 5, winding down
-    ToolRun run = fm1tool("import flat.obj flat.fm1", dir.path(""));
+    ToolRun run = fm1tool("import flat.obj flat.fm1 --z-up", dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
     Model model = load(dir.path("flat.fm1"), false);
     ASSERT_EQ(model.partCount, 1);
@@ -1032,7 +1032,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Fm1ToolGltfExtensions, testing::ValuesIn(gltfExt
 TEST(Fm1ToolImport, AResultWithoutAnyAreaIsRefused) {
     ScratchDir dir;
     dir.write("flat.obj", "v 0 0 0\nv 1 1 1\nv 2 2 2\nv 0 0 0\nf 1 2 3\nf 1 4 2\n");
-    const ToolRun run = fm1tool("import flat.obj flat.fm1", dir.path(""));
+    const ToolRun run = fm1tool("import flat.obj flat.fm1 --z-up", dir.path(""));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("importModel: flat.obj: none of its triangles has any area"),
               std::string::npos)
@@ -1174,8 +1174,11 @@ INSTANTIATE_TEST_SUITE_P(Files, Fm1ToolUpAxis, testing::ValuesIn(upAxisCases),
 TEST(Fm1ToolUpAxis, HelpSaysEachFormatsDefault) {
     const ToolRun run = fm1tool("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char *says : {"glTF (.gltf .glb):", "Collada (.dae .zae):", "<up_axis>",
-                             "AC3D (.ac .acc .ac3d):", "STL (.stl):", "OBJ (.obj):"})
+    for (const char *says :
+         {"glTF (.gltf .glb):", "Collada (.dae .zae):", "<up_axis>", "AC3D (.ac .acc .ac3d):",
+          "STL (.stl):", "OBJ (.obj):", "3DS (.3ds .prj):", "Quake III MD3 (.md3):",
+          "Blitz3D B3D (.b3d):", "Ogre (.mesh .mesh.xml):", "turns it +Y up on its root",
+          "Formats that say nothing of up (.nff", "anything else:"})
         EXPECT_NE(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
 }
 
@@ -1307,7 +1310,7 @@ TEST_P(Fm1ToolPreview, EveryFaceStandsOutFromTheBackground) {
     ScratchDir dir;
     dir.write("w.obj", *c.obj);
     dir.write("w.mtl", whiteSquareMtl);
-    ToolRun run = fm1tool("import w.obj w.fm1", dir.path(""));
+    ToolRun run = fm1tool("import w.obj w.fm1 --z-up", dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
     run = fm1tool("preview w.fm1 preview.png", dir.path(""));
     ASSERT_EQ(run.status, 0) << run.output;
@@ -1359,5 +1362,591 @@ TEST(Fm1ToolScene, AnOutlineThatKeepsTheHeroFromTheHotspotsIsReported) {
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("entry (-3.00, 7.40): REFUSED"), std::string::npos) << run.output;
 }
+
+// --- which way is up, by each format's own convention -----------------------------------------
+
+// A box 1 wide and deep and 3 tall, standing on 0, written in each format by the rule its own
+// documents give for up (or, where they give none, by the habit of the programs that write it).
+// The truth is the writer's, not assimp's nor the tool's: imported with no option, the box must
+// stand 3 tall in the game's +Z, whatever turns the reader made on the way.
+struct TallBox {
+    std::vector<V3> corners;                // in the file's axes
+    std::vector<std::array<int, 3>> faces;  // counter-clockwise seen from outside (right-handed)
+};
+
+// up: the file's axis that is up (1 for +Y, 2 for +Z).
+TallBox tallBox(int up) {
+    TallBox box;
+    for (int i = 0; i < 8; ++i) {
+        V3 p{};
+        for (int axis = 0; axis < 3; ++axis) {
+            const bool high = i >> axis & 1;
+            p[size_t(axis)] = axis == up ? (high ? 3.0f : 0.0f) : (high ? 0.5f : -0.5f);
+        }
+        box.corners.push_back(p);
+    }
+    // The quads of a cube by its corners' bits, each counter-clockwise from outside; with +Y up
+    // the box's axes are a mirror of +Z's (y and z swapped), so the windings turn over.
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto &q : quads) {
+        box.faces.push_back({q[0], q[1], q[2]});
+        box.faces.push_back({q[0], q[2], q[3]});
+    }
+    return box;
+}
+
+std::string le16(uint16_t v) {
+    return std::string{char(v & 0xff), char(v >> 8)};
+}
+std::string f32(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    return le32(bits);
+}
+std::string padded(const std::string &name, size_t size) {
+    std::string out = name;
+    out.resize(size, '\0');
+    return out;
+}
+std::string xyz(const V3 &p, const char *between = " ") {
+    return text(p[0]) + between + text(p[1]) + between + text(p[2]);
+}
+
+// Each writer puts box.EXT (and what it needs beside it) in the folder; it returns the name.
+using BoxWriter = std::string (*)(const ScratchDir &, const TallBox &);
+
+std::string objBox(const ScratchDir &dir, const TallBox &box) {
+    std::string obj;
+    for (const V3 &p : box.corners) obj += "v " + xyz(p) + "\n";
+    for (const auto &f : box.faces)
+        obj += "f " + std::to_string(f[0] + 1) + " " + std::to_string(f[1] + 1) + " " +
+               std::to_string(f[2] + 1) + "\n";
+    dir.write("box.obj", obj);
+    return "box.obj";
+}
+
+std::string gltfBox(const ScratchDir &dir, const TallBox &box) {
+    GltfScene scene;
+    GltfPrimitive mesh;
+    mesh.positions = box.corners;
+    for (const auto &f : box.faces)
+        for (int i : f) mesh.indices.push_back(uint16_t(i));
+    mesh.colour = {1, 1, 1, 1};
+    scene.meshes = {mesh};
+    scene.nodes = {{{0, 0, 0}, {0, 0, 0, 1}, {1, 1, 1}, 0, {}}};
+    writeGltf(dir, "box", scene);
+    return "box.gltf";
+}
+
+std::string colladaBox(const ScratchDir &dir, const TallBox &box, const char *up) {
+    std::string positions, indices;
+    for (const V3 &p : box.corners) positions += xyz(p) + " ";
+    for (const auto &f : box.faces)
+        for (int i : f) indices += std::to_string(i) + " ";
+    dir.write("box.dae",
+              std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                          "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" "
+                          "version=\"1.4.1\">\n<asset><up_axis>") +
+                  up +
+                  "</up_axis></asset>\n<library_geometries><geometry id=\"b\"><mesh>"
+                  "<source id=\"p\"><float_array id=\"pa\" count=\"24\">" +
+                  positions +
+                  "</float_array><technique_common><accessor source=\"#pa\" count=\"8\" "
+                  "stride=\"3\"><param name=\"X\" type=\"float\"/><param name=\"Y\" "
+                  "type=\"float\"/><param name=\"Z\" type=\"float\"/></accessor>"
+                  "</technique_common></source><vertices id=\"v\"><input semantic=\"POSITION\" "
+                  "source=\"#p\"/></vertices><triangles count=\"12\"><input semantic=\"VERTEX\" "
+                  "source=\"#v\" offset=\"0\"/><p>" +
+                  indices +
+                  "</p></triangles></mesh></geometry></library_geometries>\n"
+                  "<library_visual_scenes><visual_scene id=\"s\"><node id=\"n\">"
+                  "<instance_geometry url=\"#b\"/></node></visual_scene>"
+                  "</library_visual_scenes>\n<scene><instance_visual_scene url=\"#s\"/></scene>\n"
+                  "</COLLADA>\n");
+    return "box.dae";
+}
+std::string colladaZBox(const ScratchDir &dir, const TallBox &box) {
+    return colladaBox(dir, box, "Z_UP");
+}
+std::string colladaYBox(const ScratchDir &dir, const TallBox &box) {
+    return colladaBox(dir, box, "Y_UP");
+}
+
+std::string ac3dBox(const ScratchDir &dir, const TallBox &box) {
+    std::string ac =
+        "AC3Db\nMATERIAL \"w\" rgb 1 1 1  amb 0.2 0.2 0.2  emis 0 0 0  spec 0 0 0  shi 10  "
+        "trans 0\nOBJECT world\nkids 1\nOBJECT poly\nnumvert 8\n";
+    for (const V3 &p : box.corners) ac += xyz(p) + "\n";
+    ac += "numsurf 12\n";
+    for (const auto &f : box.faces)
+        ac += "SURF 0x10\nmat 0\nrefs 3\n" + std::to_string(f[0]) + " 0 0\n" +
+              std::to_string(f[1]) + " 0 0\n" + std::to_string(f[2]) + " 0 0\n";
+    dir.write("box.ac", ac + "kids 0\n");
+    return "box.ac";
+}
+
+std::string stlBox(const ScratchDir &dir, const TallBox &box) {
+    std::string stl = "solid box\n";
+    for (const auto &f : box.faces) {
+        stl += "facet normal 0 0 0\nouter loop\n";
+        for (int i : f) stl += "vertex " + xyz(box.corners[size_t(i)]) + "\n";
+        stl += "endloop\nendfacet\n";
+    }
+    dir.write("box.stl", stl + "endsolid box\n");
+    return "box.stl";
+}
+
+std::string offBox(const ScratchDir &dir, const TallBox &box) {
+    std::string off = "OFF\n8 12 0\n";
+    for (const V3 &p : box.corners) off += xyz(p) + "\n";
+    for (const auto &f : box.faces)
+        off += "3 " + std::to_string(f[0]) + " " + std::to_string(f[1]) + " " +
+               std::to_string(f[2]) + "\n";
+    dir.write("box.off", off);
+    return "box.off";
+}
+
+std::string plyBox(const ScratchDir &dir, const TallBox &box) {
+    std::string ply =
+        "ply\nformat ascii 1.0\nelement vertex 8\nproperty float x\nproperty float y\n"
+        "property float z\nelement face 12\nproperty list uchar int vertex_indices\nend_header\n";
+    for (const V3 &p : box.corners) ply += xyz(p) + "\n";
+    for (const auto &f : box.faces)
+        ply += "3 " + std::to_string(f[0]) + " " + std::to_string(f[1]) + " " +
+               std::to_string(f[2]) + "\n";
+    dir.write("box.ply", ply);
+    return "box.ply";
+}
+
+std::string amfBox(const ScratchDir &dir, const TallBox &box) {
+    std::string amf =
+        "<?xml version=\"1.0\"?>\n<amf unit=\"millimeter\"><object id=\"0\"><mesh>"
+        "<vertices>";
+    for (const V3 &p : box.corners)
+        amf += "<vertex><coordinates><x>" + text(p[0]) + "</x><y>" + text(p[1]) + "</y><z>" +
+               text(p[2]) + "</z></coordinates></vertex>";
+    amf += "</vertices><volume>";
+    for (const auto &f : box.faces)
+        amf += "<triangle><v1>" + std::to_string(f[0]) + "</v1><v2>" + std::to_string(f[1]) +
+               "</v2><v3>" + std::to_string(f[2]) + "</v3></triangle>";
+    dir.write("box.amf", amf + "</volume></mesh></object></amf>\n");
+    return "box.amf";
+}
+
+// 3DS: chunks of a 16-bit id and a 32-bit length that counts the 6 bytes of the head.
+std::string chunk3ds(uint16_t id, const std::string &body) {
+    return le16(id) + le32(uint32_t(6 + body.size())) + body;
+}
+std::string threeDsBox(const ScratchDir &dir, const TallBox &box) {
+    std::string vertices = le16(8), faces = le16(12);
+    for (const V3 &p : box.corners) vertices += f32(p[0]) + f32(p[1]) + f32(p[2]);
+    for (const auto &f : box.faces)
+        faces += le16(uint16_t(f[0])) + le16(uint16_t(f[1])) + le16(uint16_t(f[2])) + le16(0);
+    const std::string mesh = chunk3ds(0x4100, chunk3ds(0x4110, vertices) + chunk3ds(0x4120, faces));
+    const std::string object = chunk3ds(0x4000, std::string("box\0", 4) + mesh);
+    dir.write("box.3ds", chunk3ds(0x4d4d, chunk3ds(0x0002, le32(3)) + chunk3ds(0x3d3d, object)));
+    return "box.3ds";
+}
+
+std::string aseBox(const ScratchDir &dir, const TallBox &box) {
+    std::string ase =
+        "*3DSMAX_ASCIIEXPORT 200\n*GEOMOBJECT {\n*NODE_NAME \"box\"\n*MESH {\n"
+        "*TIMEVALUE 0\n*MESH_NUMVERTEX 8\n*MESH_NUMFACES 12\n*MESH_VERTEX_LIST {\n";
+    for (size_t k = 0; k < box.corners.size(); ++k)
+        ase += "*MESH_VERTEX " + std::to_string(k) + " " + xyz(box.corners[k], "\t") + "\n";
+    ase += "}\n*MESH_FACE_LIST {\n";
+    for (size_t k = 0; k < box.faces.size(); ++k)
+        ase += "*MESH_FACE " + std::to_string(k) + ": A: " + std::to_string(box.faces[k][0]) +
+               " B: " + std::to_string(box.faces[k][1]) + " C: " + std::to_string(box.faces[k][2]) +
+               " AB: 1 BC: 1 CA: 1 *MESH_SMOOTHING 0 "
+               "*MESH_MTLID 0\n";
+    dir.write("box.ase", ase + "}\n}\n}\n");
+    return "box.ase";
+}
+
+// Quake II's MD2: one frame of bytes scaled into place, and one texture coordinate.
+std::string md2Box(const ScratchDir &dir, const TallBox &box) {
+    const int frameSize = 40 + 4 * 8, headerSize = 68;
+    // The GL commands (one, the list's end) follow the frame: assimp's reader wants every
+    // section to end before the file does.
+    const int ofsSt = headerSize, ofsTris = ofsSt + 4, ofsFrames = ofsTris + 12 * 12,
+              ofsCommands = ofsFrames + frameSize, ofsEnd = ofsCommands + 4;
+    std::string md2 = "IDP2" + le32(8) + le32(8) + le32(8) + le32(frameSize) + le32(0) + le32(8) +
+                      le32(1) + le32(12) + le32(1) + le32(1) + le32(headerSize) +
+                      le32(uint32_t(ofsSt)) + le32(uint32_t(ofsTris)) + le32(uint32_t(ofsFrames)) +
+                      le32(uint32_t(ofsCommands)) + le32(uint32_t(ofsEnd));
+    md2 += le16(0) + le16(0);
+    for (const auto &f : box.faces)
+        md2 += le16(uint16_t(f[0])) + le16(uint16_t(f[1])) + le16(uint16_t(f[2])) + le16(0) +
+               le16(0) + le16(0);
+    // Each coordinate is translate + byte * scale: 0 and 255 land on the box's faces.
+    V3 low{}, high{};
+    for (const V3 &p : box.corners)
+        for (size_t k = 0; k < 3; ++k)
+            low[k] = std::min(low[k], p[k]), high[k] = std::max(high[k], p[k]);
+    for (size_t k = 0; k < 3; ++k) md2 += f32((high[k] - low[k]) / 255.0f);
+    for (size_t k = 0; k < 3; ++k) md2 += f32(low[k]);
+    md2 += padded("stand", 16);
+    for (const V3 &p : box.corners) {
+        for (size_t k = 0; k < 3; ++k) md2 += char(p[k] > low[k] ? 255 : 0);
+        md2 += char(0);
+    }
+    dir.write("box.md2", md2 + le32(0));
+    return "box.md2";
+}
+
+// Quake III's MD3: one frame, one surface, coordinates in 64ths.
+std::string md3Box(const ScratchDir &dir, const TallBox &box) {
+    const int surfaceHead = 108, trianglesAt = surfaceHead, stAt = trianglesAt + 12 * 12,
+              xyzAt = stAt + 8 * 8, surfaceEnd = xyzAt + 8 * 8;
+    std::string surface = "IDP3" + padded("box", 64) + le32(0) + le32(1) + le32(0) + le32(8) +
+                          le32(12) + le32(uint32_t(trianglesAt)) + le32(uint32_t(trianglesAt)) +
+                          le32(uint32_t(stAt)) + le32(uint32_t(xyzAt)) + le32(uint32_t(surfaceEnd));
+    for (const auto &f : box.faces)
+        surface += le32(uint32_t(f[0])) + le32(uint32_t(f[1])) + le32(uint32_t(f[2]));
+    for (size_t k = 0; k < 8; ++k) surface += f32(0) + f32(0);
+    for (const V3 &p : box.corners)
+        surface += le16(uint16_t(int16_t(p[0] * 64))) + le16(uint16_t(int16_t(p[1] * 64))) +
+                   le16(uint16_t(int16_t(p[2] * 64))) + le16(0);
+    const int headerSize = 108, frameAt = headerSize, surfaceAt = frameAt + 56;
+    std::string md3 = "IDP3" + le32(15) + padded("box", 64) + le32(0) + le32(1) + le32(0) +
+                      le32(1) + le32(0) + le32(uint32_t(frameAt)) + le32(uint32_t(surfaceAt)) +
+                      le32(uint32_t(surfaceAt)) + le32(uint32_t(surfaceAt + surface.size()));
+    md3 += f32(-1) + f32(-1) + f32(0) + f32(1) + f32(1) + f32(3) + f32(0) + f32(0) + f32(0) +
+           f32(3) + padded("stand", 16);
+    dir.write("box.md3", md3 + surface);
+    return "box.md3";
+}
+
+std::string dxfBox(const ScratchDir &dir, const TallBox &box) {
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+    for (const auto &f : box.faces) {
+        dxf += "0\n3DFACE\n8\n0\n";
+        for (int c = 0; c < 4; ++c) {
+            const V3 &p = box.corners[size_t(f[size_t(std::min(c, 2))])];
+            for (int k = 0; k < 3; ++k)
+                dxf += std::to_string(10 * (k + 1) + c) + "\n" + text(p[size_t(k)]) + "\n";
+        }
+    }
+    dir.write("box.dxf", dxf + "0\nENDSEC\n0\nEOF\n");
+    return "box.dxf";
+}
+
+// Blitz3D's B3D: chunks of a four-letter tag and a 32-bit length of what follows.
+std::string chunkB3d(const char *tag, const std::string &body) {
+    return std::string(tag, 4) + le32(uint32_t(body.size())) + body;
+}
+std::string b3dBox(const ScratchDir &dir, const TallBox &box) {
+    std::string vertices = le32(0) + le32(0) + le32(0), triangles = le32(uint32_t(-1));
+    for (const V3 &p : box.corners) vertices += f32(p[0]) + f32(p[1]) + f32(p[2]);
+    for (const auto &f : box.faces)
+        triangles += le32(uint32_t(f[0])) + le32(uint32_t(f[1])) + le32(uint32_t(f[2]));
+    const std::string mesh = chunkB3d(
+        "MESH", le32(uint32_t(-1)) + chunkB3d("VRTS", vertices) + chunkB3d("TRIS", triangles));
+    const std::string node =
+        chunkB3d("NODE", std::string("box\0", 4) + f32(0) + f32(0) + f32(0) + f32(1) + f32(1) +
+                             f32(1) + f32(1) + f32(0) + f32(0) + f32(0) + mesh);
+    dir.write("box.b3d", chunkB3d("BB3D", le32(1) + node));
+    return "box.b3d";
+}
+
+std::string ogreBox(const ScratchDir &dir, const TallBox &box) {
+    std::string xml =
+        "<mesh><submeshes><submesh material=\"box\" usesharedvertices=\"false\" "
+        "use32bitindexes=\"false\" operationtype=\"triangle_list\"><faces count=\"12\">";
+    for (const auto &f : box.faces)
+        xml += "<face v1=\"" + std::to_string(f[0]) + "\" v2=\"" + std::to_string(f[1]) +
+               "\" v3=\"" + std::to_string(f[2]) + "\"/>";
+    xml += "</faces><geometry vertexcount=\"8\"><vertexbuffer positions=\"true\">";
+    for (const V3 &p : box.corners)
+        xml += "<vertex><position x=\"" + text(p[0]) + "\" y=\"" + text(p[1]) + "\" z=\"" +
+               text(p[2]) + "\"/></vertex>";
+    dir.write("box.mesh.xml", xml + "</vertexbuffer></geometry></submesh></submeshes></mesh>\n");
+    return "box.mesh.xml";
+}
+
+std::string directXBox(const ScratchDir &dir, const TallBox &box) {
+    std::string x = "xof 0303txt 0032\nMesh box {\n8;\n";
+    for (size_t k = 0; k < box.corners.size(); ++k)
+        x += xyz(box.corners[k], ";") + (k + 1 < box.corners.size() ? ";,\n" : ";;\n");
+    x += "12;\n";
+    for (size_t k = 0; k < box.faces.size(); ++k)
+        x += "3;" + std::to_string(box.faces[k][0]) + "," + std::to_string(box.faces[k][1]) + "," +
+             std::to_string(box.faces[k][2]) + (k + 1 < box.faces.size() ? ";,\n" : ";;\n");
+    dir.write("box.x", x + "}\n");
+    return "box.x";
+}
+
+// Valve's SMD: one bone, and each triangle's corners with their bone, place, normal and
+// texture coordinates.
+std::string smdBox(const ScratchDir &dir, const TallBox &box) {
+    std::string smd =
+        "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\nend\n"
+        "triangles\n";
+    for (const auto &f : box.faces) {
+        smd += "box\n";
+        for (int i : f) smd += "0 " + xyz(box.corners[size_t(i)]) + " 0 0 1 0 0\n";
+    }
+    dir.write("box.smd", smd + "end\n");
+    return "box.smd";
+}
+
+std::string x3dBox(const ScratchDir &dir, const TallBox &box) {
+    std::string points, indices;
+    for (const V3 &p : box.corners) points += xyz(p) + " ";
+    for (const auto &f : box.faces)
+        indices +=
+            std::to_string(f[0]) + " " + std::to_string(f[1]) + " " + std::to_string(f[2]) + " -1 ";
+    dir.write("box.x3d",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D profile=\"Interchange\" "
+              "version=\"3.3\"><Scene><Shape><IndexedFaceSet coordIndex=\"" +
+                  indices + "\"><Coordinate point=\"" + points +
+                  "\"/></IndexedFaceSet></Shape></Scene></X3D>\n");
+    return "box.x3d";
+}
+
+// MilkShape 3D: vertices, triangles with their normals and coordinates, one group.
+std::string ms3dBox(const ScratchDir &dir, const TallBox &box) {
+    std::string ms3d = "MS3D000000" + le32(4) + le16(8);
+    for (const V3 &p : box.corners)
+        ms3d +=
+            std::string(1, '\0') + f32(p[0]) + f32(p[1]) + f32(p[2]) + std::string{'\xff', '\0'};
+    ms3d += le16(12);
+    for (const auto &f : box.faces) {
+        ms3d += le16(0) + le16(uint16_t(f[0])) + le16(uint16_t(f[1])) + le16(uint16_t(f[2]));
+        for (int k = 0; k < 9 + 6; ++k) ms3d += f32(k < 9 && k % 3 == 2 ? 1.0f : 0.0f);
+        ms3d += std::string{'\x01', '\0'};  // smoothing group, group
+    }
+    ms3d += le16(1) + std::string(1, '\0') + padded("box", 32) + le16(12);
+    for (uint16_t t = 0; t < 12; ++t) ms3d += le16(t);
+    // No material; the animation's frame rate, time and frames; no joints.
+    ms3d += std::string(1, '\xff') + le16(0) + f32(24) + f32(0) + le32(1) + le16(0);
+    dir.write("box.ms3d", ms3d);
+    return "box.ms3d";
+}
+
+// Formats that say nothing of up: the box written +Z up stays as it is, and import says why.
+std::string rawBox(const ScratchDir &dir, const TallBox &box) {
+    std::string raw = "box\n";
+    for (const auto &f : box.faces)
+        raw += xyz(box.corners[size_t(f[0])]) + " " + xyz(box.corners[size_t(f[1])]) + " " +
+               xyz(box.corners[size_t(f[2])]) + "\n";
+    dir.write("box.raw", raw);
+    return "box.raw";
+}
+
+std::string nffBox(const ScratchDir &dir, const TallBox &box) {
+    std::string nff = "f 1 1 1 0 0 0 0 0\n";
+    for (const auto &f : box.faces) {
+        nff += "p 3\n";
+        for (int i : f) nff += xyz(box.corners[size_t(i)]) + "\n";
+    }
+    dir.write("box.nff", nff);
+    return "box.nff";
+}
+
+struct UprightCase {
+    const char *name;
+    BoxWriter write;
+    int up;            // the file's up axis, by the format's rule
+    const char *says;  // in import's last line
+};
+const UprightCase uprightCases[] = {
+    {"ObjAsBlenderWritesIt", objBox, 1, "turned from +Y up"},
+    {"Gltf", gltfBox, 1, "turned from +Y up"},
+    {"ColladaZUp", colladaZBox, 2, "<up_axis>"},
+    {"ColladaYUp", colladaYBox, 1, "<up_axis>"},
+    {"Ac3d", ac3dBox, 1, "turned from +Y up"},
+    {"Stl", stlBox, 2, "kept +Z up"},
+    {"Off", offBox, 2, "kept +Z up"},
+    {"Ply", plyBox, 2, "kept +Z up"},
+    {"Amf", amfBox, 2, "kept +Z up"},
+    {"ThreeDs", threeDsBox, 2, "taken back"},
+    {"Ase", aseBox, 2, "taken back"},
+    {"Md2", md2Box, 2, "taken back"},
+    {"Md3", md3Box, 2, "taken back"},
+    {"Dxf", dxfBox, 2, "taken back"},
+    {"B3d", b3dBox, 1, "turned from +Y up"},
+    {"OgreXml", ogreBox, 1, "turned from +Y up"},
+    {"DirectX", directXBox, 1, "turned from +Y up"},
+    {"Smd", smdBox, 2, "kept +Z up"},
+    {"X3d", x3dBox, 1, "turned from +Y up"},
+    {"MilkShape", ms3dBox, 1, "turned from +Y up"},
+    {"RawSaysNothing", rawBox, 2, "nothing says which way is up"},
+    {"NffSaysNothing", nffBox, 2, "nothing says which way is up"},
+};
+
+class Fm1ToolUpright : public testing::TestWithParam<UprightCase> {};
+
+TEST_P(Fm1ToolUpright, ATallBoxInTheFormatsOwnAxesStandsUpright) {
+    const UprightCase &c = GetParam();
+    ScratchDir dir;
+    const std::string file = c.write(dir, tallBox(c.up));
+    const ToolRun run = fm1tool("import " + file + " box.fm1", dir.path(""));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    Model model = load(dir.path("box.fm1"), false);
+    V3 low{INFINITY, INFINITY, INFINITY}, high{-INFINITY, -INFINITY, -INFINITY};
+    size_t triangles = 0;
+    for (int p = 0; p < model.partCount; ++p)
+        for (int t = 0; t < model.parts[p].triangleCount; ++t, ++triangles)
+            for (const ModelCorner &at : model.parts[p].triangles[t].corners)
+                for (size_t k = 0; k < 3; ++k) {
+                    low[k] = std::min(low[k], at.vertex[k]);
+                    high[k] = std::max(high[k], at.vertex[k]);
+                }
+    freeObject(model);
+    EXPECT_EQ(triangles, 12u) << run.output;
+    // Standing: 3 tall in z from 0, 1 across in x and y (MD2 and MD3 round to their steps).
+    const V3 size{high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+    EXPECT_NEAR(size[2], 3.0f, 0.02f) << "x y z extents " << xyz(size) << "\n" << run.output;
+    EXPECT_NEAR(size[0], 1.0f, 0.02f) << xyz(size);
+    EXPECT_NEAR(size[1], 1.0f, 0.02f) << xyz(size);
+    EXPECT_NEAR(low[2], 0.0f, 0.02f) << "it stands on " << low[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Fm1ToolUpright, testing::ValuesIn(uprightCases),
+                         [](const testing::TestParamInfo<UprightCase> &instance) {
+                             return std::string(instance.param.name);
+                         });
+
+// --- every part of the file, and refusals that say what is wrong ------------------------------
+
+// The box as B3D with an animation whose last key lies past the animation's end, as Minetest's
+// figures have: the model keeps no animation, so the fault is none of its own.
+std::string animatedB3dBox(const ScratchDir &dir, const TallBox &box) {
+    std::string vertices = le32(0) + le32(0) + le32(0), triangles = le32(uint32_t(-1));
+    for (const V3 &p : box.corners) vertices += f32(p[0]) + f32(p[1]) + f32(p[2]);
+    for (const auto &f : box.faces)
+        triangles += le32(uint32_t(f[0])) + le32(uint32_t(f[1])) + le32(uint32_t(f[2]));
+    const std::string mesh = chunkB3d(
+        "MESH", le32(uint32_t(-1)) + chunkB3d("VRTS", vertices) + chunkB3d("TRIS", triangles));
+    // Keys of positions at frames 1 and 5 of an animation of 4 frames.
+    const std::string keys = chunkB3d(
+        "KEYS", le32(1) + le32(1) + f32(0) + f32(0) + f32(0) + le32(5) + f32(0) + f32(1) + f32(0));
+    const std::string animation = chunkB3d("ANIM", le32(0) + le32(4) + f32(25));
+    const std::string node =
+        chunkB3d("NODE", std::string("box\0", 4) + f32(0) + f32(0) + f32(0) + f32(1) + f32(1) +
+                             f32(1) + f32(1) + f32(0) + f32(0) + f32(0) + mesh + keys + animation);
+    dir.write("box.b3d", chunkB3d("BB3D", le32(1) + node));
+    return "box.b3d";
+}
+
+std::string utf16(const std::string &ascii) {
+    std::string out = "\xff\xfe";
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+}
+
+struct FileFault {
+    const char *name;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char *arguments;
+    int status;
+    std::vector<const char *> says;
+    std::vector<const char *> saysNot;
+};
+
+const std::string squareObj =
+    "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n";
+
+const FileFault fileFaults[] = {
+    {"FourDimensionalOffIsRefused",
+     {{"h.off", "4OFF\n4 1 0\n0 0 0 0\n1 0 0 1\n1 1 0 0\n0 1 0 1\n4 0 1 2 3\n"}},
+     "import h.off out.fm1",
+     1,
+     {"h.off: an OFF of more than three dimensions (its header is 4OFF)"},
+     {}},
+    // Two faces, one coloured in 0..255 integers, one in fractions of 1, as the OFF format has.
+    {"OffFaceColoursAreKept",
+     {{"c.off", "OFF\n4 2 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n3 0 1 2 255 0 0\n3 0 2 3 0 0.5 1.0\n"}},
+     "import c.off out.fm1 && grep '^m ' out.fm1",
+     0,
+     {"face colours kept", "m 1 0 0 1 ", "m 0 0.5 1 1 "},
+     {"no material"}},
+    {"ObjWithoutItsMtlGetsTheLightGrey",
+     {{"s.obj", "mtllib gone.mtl\nusemtl red\n" + squareObj + "f 1 2 3 4\n"}},
+     "import s.obj out.fm1 && grep '^m ' out.fm1",
+     0,
+     {"WARNING: the .mtl it names is not there (gone.mtl)", "m 0.8 0.8 0.8 1 0 0 0 1"},
+     {}},
+    {"B3dAnimationBeyondItsEndIsDropped",
+     {},
+     "import box.b3d out.fm1",
+     0,
+     {"1 parts, 12 triangles"},
+     {"mDuration"}},
+    {"GltfDraftSaysItsVersion",
+     {{"d.gltf", "{\"asset\":{\"version\":\"0.8\"},\"meshes\":{}}"}},
+     "import d.gltf out.fm1",
+     1,
+     {"d.gltf: a glTF of version 0.8, a draft before glTF 1.0"},
+     {"no reader"}},
+    {"Utf16IrrlichtMeshSaysSo",
+     {{"m.irrmesh", utf16("<?xml version=\"1.0\"?>\n<mesh></mesh>\n")}},
+     "import m.irrmesh out.fm1",
+     1,
+     {"m.irrmesh: its XML is in UTF-16"},
+     {"XML parse error"}},
+    {"Md2WithoutASkinNamesNoTexture",
+     {},
+     "import box.md2 out.fm1 --textured",
+     0,
+     {"the file names no texture (assimp's reader put its placeholder $texture"},
+     {"cannot read"}},
+    {"PreviewTexturedWithoutItsTgaSaysItIsNotThere",
+     {{"s.obj", squareObj + "f 1/1 2/2 3/3 4/4\n"}},
+     "import s.obj s.fm1 --textured && fm1tool preview s.fm1 s.png --textured",
+     1,
+     {"s.tga: no such file"},
+     {"cannot read the texture"}},
+    // Textures named by where they were on the modeller's machine, the file beside the model.
+    {"DriveLetterTexturePathFallsBackToTheFileBeside",
+     {{"s.obj", "mtllib s.mtl\nusemtl skin\n" + squareObj + "f 1/1 2/2 3/3 4/4\n"},
+      {"s.mtl", "newmtl skin\nKd 1 1 1\nmap_Kd C:\\Users\\someone\\models\\skin.bmp\n"},
+      {"skin.bmp", bmp2x2()}},
+     "import s.obj out.fm1 --textured",
+     0,
+     {"texture C:\\Users\\someone\\models\\skin.bmp written to out.tga"},
+     {}},
+    {"AbsoluteTexturePathFallsBackToTheFileBeside",
+     {{"s.obj", "mtllib s.mtl\nusemtl skin\n" + squareObj + "f 1/1 2/2 3/3 4/4\n"},
+      {"s.mtl", "newmtl skin\nKd 1 1 1\nmap_Kd /home/someone/no/such/folder/skin.bmp\n"},
+      {"skin.bmp", bmp2x2()}},
+     "import s.obj out.fm1 --textured",
+     0,
+     {"written to out.tga"},
+     {}},
+};
+
+class Fm1ToolFileFaults : public testing::TestWithParam<FileFault> {};
+
+TEST_P(Fm1ToolFileFaults, TheWholeFileIsReadOrTheTrueReasonGiven) {
+    const FileFault &c = GetParam();
+    ScratchDir dir;
+    for (const auto &[name, contents] : c.files) dir.write(name, contents);
+    const std::string name = c.name;
+    if (name.rfind("B3d", 0) == 0) animatedB3dBox(dir, tallBox(1));
+    if (name.rfind("Md2", 0) == 0) md2Box(dir, tallBox(2));
+    std::string command = c.arguments;
+    const size_t second = command.find("fm1tool ");
+    if (second != std::string::npos)
+        command.replace(second, 8, std::string("'") + WOBBLER_FM1TOOL + "' ");
+    const ToolRun run = fm1tool(command, dir.path(""));
+    EXPECT_EQ(run.status, c.status) << run.output;
+    for (const char *says : c.says)
+        EXPECT_NE(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
+    for (const char *says : c.saysNot)
+        EXPECT_EQ(run.output.find(says), std::string::npos) << says << " in:\n" << run.output;
+    if (c.status != 0 && second == std::string::npos) {
+        EXPECT_FALSE(fs::exists(dir.path("out.fm1")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fm1ToolFileFaults, testing::ValuesIn(fileFaults),
+                         [](const testing::TestParamInfo<FileFault> &instance) {
+                             return std::string(instance.param.name);
+                         });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// input_test.cpp -- key presses and releases through real SDL key records
+// input_test.cpp -- key presses and releases through real SDL key records, and the controls
+// (pad, touch) that stand for the keys
 #include "input.h"
 
 #include <SDL/SDL.h>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,11 +18,14 @@
 #include "game.h"
 #include "inventory.h"
 #include "models.h"
+#include "pace.h"
+#include "pass.h"
 #include "physics.h"
 #include "scenes.h"
 #include "sound.h"
 #include "speech.h"
 #include "speechbox.h"
+#include "startup.h"
 #include "testsupport.h"
 
 namespace {
@@ -348,6 +354,165 @@ TEST_F(Keys, TheUseSoundPlaysOnlyWhenTheVerbIsTaken) {
     Mix_HaltChannel(0);
 }
 
+// The key repeat the game asks for at start: 100 ms, then every 30 ms.
+class Controls : public Keys {
+protected:
+    void SetUp() override {
+        Keys::SetUp();
+        SDL_GetKeyRepeat(&delay, &interval);
+        ASSERT_EQ(SDL_EnableKeyRepeat(100, 30), 0) << SDL_GetError();
+    }
+    void TearDown() override {
+        releaseControls();
+        SDL_EnableKeyRepeat(delay, interval);
+        Keys::TearDown();
+    }
+    int delay = 0, interval = 0;
+};
+
+TEST_F(Controls, EachStandsForABoundKeyUnderANameOfItsOwn) {
+    std::set<std::string> names;
+    std::set<int> keys;
+    for (int c = 0; c < controlCount(); ++c) {
+        const Control &control = controlAt(c);
+        ASSERT_NE(control.name, nullptr);
+        EXPECT_TRUE(names.insert(control.name).second) << control.name;
+        EXPECT_TRUE(keys.insert(control.sym).second) << control.name;
+        EXPECT_EQ(controlForKey(control.sym), &control);
+        if (control.pad != padNone) {
+            EXPECT_EQ(controlForPad(control.pad), &control);
+        }
+    }
+    // Every key of the keyboard's table has its control: the arrows, the verbs, i, F1, Escape.
+    EXPECT_EQ(keys, (std::set<int>{SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_u, SDLK_e,
+                                   SDLK_t, SDLK_p, SDLK_i, SDLK_F1, SDLK_ESCAPE}));
+    EXPECT_EQ(controlForKey(SDLK_SPACE), nullptr);
+    EXPECT_EQ(controlForPad(padNone), nullptr);
+}
+
+TEST_F(Controls, ThePageListsTheOnScreenOnesInTableOrder) {
+    std::vector<int> listed;
+    for (int c = 0; c < controlCount(); ++c)
+        if (controlAt(c).onScreen) listed.push_back(c);
+    ASSERT_EQ(wobblerControlCount(), int(listed.size()));
+    for (size_t k = 0; k < listed.size(); ++k) {
+        const Control &control = controlAt(listed[k]);
+        EXPECT_STREQ(wobblerControlName(int(k)), control.name);
+        EXPECT_EQ(wobblerControlKey(int(k)), int(control.sym));
+    }
+    EXPECT_EQ(wobblerControlName(wobblerControlCount()), nullptr);
+    EXPECT_EQ(wobblerControlName(-1), nullptr);
+    EXPECT_EQ(wobblerControlKey(wobblerControlCount()), 0);
+    // The page has its own way out; full screen and the nine game controls are on it.
+    EXPECT_FALSE(controlForKey(SDLK_ESCAPE)->onScreen);
+    EXPECT_TRUE(controlForKey(SDLK_F1)->onScreen);
+}
+
+TEST_F(Controls, ActAsTheirKeys) {
+    controlDown(SDLK_UP, 0);
+    EXPECT_EQ(moveForward, walkForward);
+    heroPart.rotY = 4.0f;
+    controlUp(SDLK_UP);
+    EXPECT_EQ(moveForward, walkNone);
+    EXPECT_EQ(heroPart.rotY, 0.0f);
+
+    closeObject = 1;  // the house door
+    wobblerControlDown(SDLK_e);
+    wobblerControlUp(SDLK_e);
+    EXPECT_EQ(shownText(), "It's a door, you stupid.");
+    expireMessage();
+
+    controlDown(SDLK_ESCAPE, 0);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(Controls, AReleaseOfAControlNotHeldDoesNothing) {
+    // The keyboard walks; a control that was never pressed lets go of nothing.
+    press(SDLK_UP);
+    controlUp(SDLK_UP);
+    releaseControls();
+    EXPECT_EQ(moveForward, walkForward);
+}
+
+// Ticks at which a held i toggles the inventory, for a press at 0 released at releasedAt, with
+// passes every step ms.
+std::vector<uint32_t> inventoryToggles(SDLKey sym, uint32_t releasedAt, uint32_t step) {
+    std::vector<uint32_t> toggles;
+    int32_t mode = inventoryMode;
+    controlDown(sym, 0);
+    if (inventoryMode != mode) toggles.push_back(0);
+    for (uint32_t now = step; now <= 400; now += step) {
+        mode = inventoryMode;
+        if (now >= releasedAt) controlUp(sym);
+        repeatControls(now);
+        if (inventoryMode != mode) toggles.push_back(now);
+    }
+    return toggles;
+}
+
+TEST_F(Controls, AHeldControlRepeatsAsAHeldKey) {
+    // As SDL repeats a held key: the press, then 100 ms later, then every 30 ms.
+    EXPECT_EQ(inventoryToggles(SDLK_i, 200, 1), (std::vector<uint32_t>{0, 100, 130, 160, 190}));
+    // Passes far apart hand on every repeat that fell due, each toggling.
+    inventoryMode = 0;
+    uint32_t due = 0;
+    controlDown(SDLK_i, 0);
+    ASSERT_TRUE(nextControlRepeat(due));
+    EXPECT_EQ(due, 100u);
+    repeatControls(165);  // 100, 130, 160: three toggles after the press's
+    EXPECT_EQ(inventoryMode, 0);
+    ASSERT_TRUE(nextControlRepeat(due));
+    EXPECT_EQ(due, 190u);
+    controlUp(SDLK_i);
+    EXPECT_FALSE(nextControlRepeat(due));
+}
+
+TEST_F(Controls, OnlyTheControlPressedLastRepeats) {
+    controlDown(SDLK_LEFT, 0);
+    controlDown(SDLK_i, 50);
+    EXPECT_EQ(inventoryMode, 1);
+    controlUp(SDLK_i);
+    // Left is still held, but as with keys the release ended the repeat.
+    repeatControls(400);
+    EXPECT_EQ(inventoryMode, 1);
+    EXPECT_EQ(rotateActor, turnLeft);
+    controlUp(SDLK_LEFT);
+    EXPECT_EQ(rotateActor, turnNone);
+}
+
+// The loop's wait before a pass that would come 2 s from now: seconds it took.
+double waitBeforeAFarPass() {
+    static int64_t farAway = 0;
+    farAway = steadyMicroseconds() + 2000000;
+    // The last frame's plan (reset: a pass due at 0) seen from 2 s before it.
+    paceClock = [] { return steadyMicroseconds() - farAway; };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    const int64_t start = steadyMicroseconds();
+    waitForNextPass();
+    paceClock = steadyMicroseconds;
+    return double(steadyMicroseconds() - start) / 1e6;
+}
+
+// A held control's repeat that has fallen due ends the loop's wait, as a key's repeat (an event)
+// would: it is not left for a pass a frame later.
+TEST_F(Controls, TheWaitEndsForAHeldControlsRepeat) {
+    ASSERT_TRUE(openGLWindow());
+    controlDown(SDLK_i, SDL_GetTicks() - 200);
+    EXPECT_LT(waitBeforeAFarPass(), 1.0);
+    controlUp(SDLK_i);
+    // Nothing held: the wait lasts until the pass.
+    EXPECT_GE(waitBeforeAFarPass(), 1.0);
+}
+
+TEST_F(Controls, NoRepeatWhenTheGameAsksForNone) {
+    ASSERT_EQ(SDL_EnableKeyRepeat(0, 0), 0);
+    EXPECT_EQ(inventoryToggles(SDLK_i, 400, 1), (std::vector<uint32_t>{0}));
+    uint32_t due = 0;
+    EXPECT_FALSE(nextControlRepeat(due));
+}
+
 TEST_F(Keys, F1TogglesFullScreen) {
     ASSERT_TRUE(openGLWindow());
     surface = SDL_GetVideoSurface();
@@ -358,6 +523,44 @@ TEST_F(Keys, F1TogglesFullScreen) {
     release(SDLK_F1);
     press(SDLK_F1);
     EXPECT_EQ(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN, before);
+}
+
+// A held F1 repeats like any key, but only its press toggles: a key-down for a key already down,
+// with no key-up between, is a repeat. Keyboard and touch control alike.
+TEST_F(Controls, AHeldF1TogglesOnce) {
+    ASSERT_TRUE(openGLWindow());
+    surface = SDL_GetVideoSurface();
+    ASSERT_NE(surface, nullptr);
+    const Uint32 before = surface->flags & SDL_FULLSCREEN;
+    const uint32_t setsBefore = modeSets;
+    press(SDLK_F1);
+    const Uint32 toggled = SDL_GetVideoSurface()->flags & SDL_FULLSCREEN;
+    EXPECT_NE(toggled, before);
+    const uint32_t setsAfterPress = modeSets;
+    for (int repeat = 0; repeat < 5; ++repeat) press(SDLK_F1);
+    EXPECT_EQ(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN, toggled);
+    EXPECT_EQ(modeSets, setsAfterPress) << "a repeat set the mode again";
+    release(SDLK_F1);
+
+    // The touch control, held through its repeats, toggles back once.
+    controlDown(SDLK_F1, 0);
+    repeatControls(400);
+    EXPECT_EQ(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN, before);
+    controlUp(SDLK_F1);
+    surface = SDL_GetVideoSurface();
+    EXPECT_LE(modeSets - setsBefore, 2u);
+}
+
+// Every other key keeps its repeat: the held verb and inventory keys act on every key-down.
+TEST_F(Keys, OtherKeysActOnEveryRepeat) {
+    for (int repeat = 0; repeat < 3; ++repeat) press(SDLK_i);
+    EXPECT_EQ(inventoryMode, 1);
+    release(SDLK_i);
+    addInventoryItem(itemHat);
+    addInventoryItem(itemWand);
+    press(SDLK_RIGHT);
+    press(SDLK_RIGHT);
+    EXPECT_EQ(selectedItem, 2);
 }
 
 }  // namespace

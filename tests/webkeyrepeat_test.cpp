@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // webkeyrepeat_test.cpp -- the browser build's key repeat: SDL 1.2's rule over presses,
-// releases and the clock (src/web/keyrepeat.cpp), which the page's own test measures end to end
+// releases and the clock (src/game/keyrepeat.cpp), which the page's own test measures end to end
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -3,7 +3,10 @@
 # wildmodels.sh -- gathers models that other programs made or ship, for fm1tool_models_test:
 # CGAL's sample meshes (libcgal-demo), pycollada's examples (python-collada-doc), an openscad
 # example rendered to STL, OFF, AMF and 3MF, and an assimp sample written again by gltfpack
-# (npm) unquantized, quantized and meshopt-compressed. Made once into the cache
+# (npm) unquantized, quantized and meshopt-compressed; and from games and viewers: Minetest's
+# B3D and OBJ models (minetest-data), a GL-117 3DS (gl-117-data), a Scorched3D ASE
+# (scorched3d-data), OpenArena's MD3 player parts and a map in a .pk3 (openarena-data), and
+# Geomview's OFF with face colours and its 4-D OFF (geomview). Made once into the cache
 # (WOBBLER_MODEL_CACHE; /var/cache/wobbler-tests/wild-models, or the user's own cache where that
 # cannot be written) and taken from there after; prints the folder. Where a source cannot be had
 # it says which and fails.
@@ -19,12 +22,17 @@ if [ -z "$cache" ]; then
   fi
 fi
 # Bumped whenever what is gathered changes, so an old cache is made again.
-stamp_text="wildmodels 1: gltfpack 1.3.0"
+stamp_text="wildmodels 3: gltfpack 1.3.0, games"
 
 cgal_data=/usr/share/doc/libcgal-dev/data.tar.gz
 collada_data=/usr/share/doc/python-collada-doc/examples/daeview/data
 scad_example=/usr/share/openscad/examples/Basics/logo.scad
 gltf_sample=/usr/share/assimp/models/glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb
+minetest_models=/usr/share/games/minetest/games/minetest_game/mods
+gl117_radar=/usr/share/games/gl-117/models/radar.3ds
+scorched_atst=/usr/share/games/scorched3d/data/globalmods/none/data/tanks/atst.ase
+openarena=/usr/share/games/openarena/baseoa
+geomview_data=/usr/share/geomview/geom
 
 fail() {
   echo "wildmodels: $*" >&2
@@ -39,6 +47,12 @@ install_hint="bash tools/install-deps.sh test installs it"
   fail "$collada_data/cockpit.zip is missing: python-collada-doc is not installed ($install_hint)"
 [ -f "$scad_example" ] || fail "$scad_example is missing: openscad is not installed ($install_hint)"
 [ -f "$gltf_sample" ] || fail "$gltf_sample is missing: assimp-testmodels is not installed ($install_hint)"
+[ -d "$minetest_models" ] || fail "$minetest_models is missing: minetest-data is not installed ($install_hint)"
+[ -f "$gl117_radar" ] || fail "$gl117_radar is missing: gl-117-data is not installed ($install_hint)"
+[ -f "$scorched_atst" ] || fail "$scorched_atst is missing: scorched3d-data is not installed ($install_hint)"
+[ -f "$openarena/pak0.pk3" ] || fail "$openarena/pak0.pk3 is missing: openarena-data is not installed ($install_hint)"
+[ -f "$geomview_data/facecube.off" ] || fail "$geomview_data is missing: geomview is not installed ($install_hint)"
+command -v zip >/dev/null || fail "zip is missing (apt-get install zip)"
 command -v npm >/dev/null || fail "npm is missing: gltfpack comes from the npm registry (apt-get install npm)"
 command -v unzip >/dev/null || fail "unzip is missing (apt-get install unzip)"
 
@@ -50,7 +64,25 @@ flock 9
 
 scratch=$(mktemp -d "$cache.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/cgal" "$scratch/collada" "$scratch/openscad" "$scratch/gltf"
+mkdir -p "$scratch/cgal" "$scratch/collada" "$scratch/openscad" "$scratch/gltf" \
+  "$scratch/minetest" "$scratch/gl117" "$scratch/scorched3d" "$scratch/openarena" "$scratch/geomview"
+
+# Single files, small, each standing for a kind of fault: B3D with animations, OBJ whose .mtl is
+# not shipped, MD3 parts of one player, a map whose reader fails, OFF with face colours and 4-D.
+cp "$minetest_models/player_api/models/character.b3d" "$minetest_models/doors/models/door_a.b3d" \
+  "$minetest_models/boats/models/boats_boat.obj" "$minetest_models/default/models/torch_floor.obj" \
+  "$scratch/minetest/"
+cp "$gl117_radar" "$scratch/gl117/"
+cp "$scorched_atst" "$scratch/scorched3d/"
+unzip -q -j "$openarena/pak0.pk3" models/players/sarge/head.md3 models/players/sarge/upper.md3 \
+  models/players/sarge/lower.md3 models/players/sarge/grism.obj models/misc/telep.md3 \
+  models/weapons2/bfg/bfg_hand.md3 -d "$scratch/openarena" ||
+  fail "cannot unpack sarge from $openarena/pak0.pk3"
+unzip -q "$openarena/pak1-maps.pk3" maps/aggressor.bsp -d "$scratch/openarena/map" ||
+  fail "cannot unpack aggressor.bsp from $openarena/pak1-maps.pk3"
+(cd "$scratch/openarena/map" && zip -q -r ../aggressor.pk3 maps) || fail "cannot zip aggressor.pk3"
+rm -rf "$scratch/openarena/map"
+cp "$geomview_data/facecube.off" "$geomview_data/hypercube.off" "$scratch/geomview/"
 
 tar -xzf "$cgal_data" -C "$scratch/cgal" --strip-components=2 \
   data/meshes/elephant.off data/meshes/pig.stl data/meshes/colored_tetra.ply ||

@@ -14,6 +14,7 @@
 #include "game.h"
 #include "layout.h"
 #include "pace.h"
+#include "pad.h"
 #include "pass.h"
 #include "sound.h"
 #include "startup.h"
@@ -93,6 +94,7 @@ bool windowlessDriverNotAskedFor(char *driver, size_t size) {
 int SDL_main(int argc, char **argv) {
     keepDiagnostics();
     if (!findDataFolder(argc > 0 ? argv[0] : nullptr)) Quit(1);
+    choosePadLayout();
 
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
@@ -110,6 +112,8 @@ int SDL_main(int argc, char **argv) {
     if (!openGameWindow(hudWidth, hudHeight)) Quit(1);
     openAudio();
     startGame(hudWidth, hudHeight);
+    // A pad is welcome, never needed: without joystick support or a pad the game starts as ever.
+    openPads(SDL_GetTicks());
 
     startPacing();
 

@@ -8,6 +8,7 @@
 #include "game.h"
 #include "input.h"
 #include "pace.h"
+#include "pad.h"
 #include "physics.h"
 #include "startup.h"
 
@@ -41,6 +42,12 @@ void handleEvent(const SDL_Event &event) {
         case SDL_QUIT:
             done = 1;
             break;
+        case SDL_JOYAXISMOTION:
+        case SDL_JOYHATMOTION:
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            handlePadEvent(event, SDL_GetTicks());
+            break;
         case SDL_VIDEORESIZE:
             if (!resizeVideo(event.resize.w, event.resize.h)) Quit(1);
             break;
@@ -62,6 +69,9 @@ void runPass() {
         handleEvent(event);
         if (event.type == SDL_VIDEOEXPOSE) repaintPending = true;
     }
+    // A held pad button or touch control repeats as a held key does; a held Start quits.
+    repeatControls(SDL_GetTicks());
+    updatePads(SDL_GetTicks());
     if (modeSets != modeSetsBefore) repaintPending = true;
     if (active) {
         calculatePhysics();
@@ -90,8 +100,13 @@ void waitForNextPass() {
     // Active, it sleeps a millisecond at a time and looks for input after each: a key is taken
     // at once, and held keys and countdowns catch up by the millisecond on the next pass.
     const int64_t at = lastFramePlan().nextPassAt;
+    uint32_t inputDue = 0, padDue = 0;
+    const bool inputWaits = nextControlRepeat(inputDue), padWaits = nextPadDeadline(padDue);
     while (paceClock() + waitSlack < at) {
         if (SDL_PollEvent(nullptr)) return;
+        // A held control's repeat is taken at once, as a key's would be.
+        if (inputWaits && int32_t(SDL_GetTicks() - inputDue) >= 0) return;
+        if (padWaits && int32_t(SDL_GetTicks() - padDue) >= 0) return;
         SDL_Delay(1);
     }
 #endif

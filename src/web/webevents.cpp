@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // webevents.cpp -- the browser's events as the game's SDL 1.2 loop expects them: activation,
-// key repeat, the page's size
+// key repeat, the page's size and full screen
 #include "webevents.h"
 
 #include <SDL/SDL.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -23,34 +24,53 @@ SDL_Event heldPress{};
 // The page is active while it is shown and has the focus; it starts so, as the window does.
 bool pageVisible = true, pageFocused = true, pageActive = true;
 
-bool pageResized = true;
+// The canvas's size the game was last asked to take, in the device's pixels: the page's layout
+// moves the canvas without a resize of the window too (when its touch controls appear, or at full
+// screen), so the size is looked at before every pass.
+int askedWidth = 0, askedHeight = 0;
 
 // Repeats handed on in one pass at most: a pass after a long stall does not flood the game.
 constexpr int repeatLimit = 8;
 
-EM_BOOL onResize(int, const EmscriptenUiEvent *, void *) {
-    pageResized = true;
-    return EM_FALSE;
-}
-
-// Device pixels per CSS pixel that the canvas's backing store keeps at most. Two keep a HiDPI
-// screen sharp; on a phone's three the picture costs the browser's GPU work a quarter more (in
-// SwiftShader, walking) for detail nobody sees at a phone's distance.
-constexpr double maxPixelRatio = 2.0;
-
-// The canvas's size on the page, in the device's pixels (at most maxPixelRatio a CSS pixel).
+// The canvas's size on the page, in the device's pixels.
 bool pageSize(int &width, int &height) {
     double cssWidth = 0, cssHeight = 0;
     if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) !=
         EMSCRIPTEN_RESULT_SUCCESS)
         return false;
-    const double ratio = std::min(emscripten_get_device_pixel_ratio(), maxPixelRatio);
+    const double ratio = emscripten_get_device_pixel_ratio();
     width = int(std::lround(cssWidth * ratio));
     height = int(std::lround(cssHeight * ratio));
     return width > 0 && height > 0;
 }
 
+// The keys of the table of controls that are no letters, by the names the page gives them (its
+// walk pad's places, and the full-screen key); emscripten's SDL has no key names.
+struct KeyName {
+    SDLKey sym;
+    const char *name;
+};
+constexpr std::array<KeyName, 6> keyNames = {{
+    {SDLK_UP, "up"},
+    {SDLK_DOWN, "down"},
+    {SDLK_LEFT, "left"},
+    {SDLK_RIGHT, "right"},
+    {SDLK_F1, "F1"},
+    {SDLK_ESCAPE, "Esc"},
+}};
+
 }  // namespace
+
+// A key's name on the page: one of the names above, the letter in upper case, or "" for a key
+// the page has no name for.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *wobblerKeyName(int sym) {
+    for (const KeyName &key : keyNames) {
+        if (key.sym == sym) return key.name;
+    }
+    static char letter[2] = {};
+    letter[0] = sym >= 'a' && sym <= 'z' ? char(sym - 'a' + 'A') : '\0';
+    return letter;
+}
 
 // Emscripten's SDL takes one event at a time from its queue and adds none; SDL's own takes,
 // looks at or adds any number, of a range of types, leaving the rest in their order.
@@ -103,8 +123,15 @@ KeyRepeat keyRepeatSetting() {
     return repeatSetting;
 }
 
+// The page goes to full screen and back itself, from the player's own press (F1 or its control):
+// browsers grant full screen only to the handler of a press, not to the game's next frame, which
+// is where the key table's F1 calls this. So the game's half does nothing, and succeeds.
+int SDL_WM_ToggleFullScreen(SDL_Surface *) {
+    return 1;
+}
+
 void initBrowserEvents() {
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    askedWidth = askedHeight = 0;
 }
 
 void prepareBrowserEvents() {
@@ -161,8 +188,9 @@ void prepareBrowserEvents() {
     const int repeats = repeatsDue(heldKey, now, repeatSetting, repeatLimit);
     for (int r = 0; r < repeats; ++r) events.push_back(heldPress);
     int width = 0, height = 0;
-    if (pageResized && pageSize(width, height)) {
-        pageResized = false;
+    if (pageSize(width, height) && (width != askedWidth || height != askedHeight)) {
+        askedWidth = width;
+        askedHeight = height;
         if (!surface || surface->w != width || surface->h != height) {
             SDL_Event resize{};
             resize.resize.type = SDL_VIDEORESIZE;

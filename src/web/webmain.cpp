@@ -10,6 +10,7 @@
 #include "game.h"
 #include "layout.h"
 #include "pace.h"
+#include "pad.h"
 #include "pass.h"
 #include "sound.h"
 #include "startup.h"
@@ -35,15 +36,21 @@ void browserFrame() {
 }  // namespace
 
 int main() {
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+    // Emscripten's SDL reads the page's pads only when asked for joysticks here.
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
         Quit(1);
     }
     if (!openGameWindow(hudWidth, hudHeight)) Quit(1);
     openAudio();
     startGame(hudWidth, hudHeight);
+    openPads(SDL_GetTicks());
     startPacing();
     initBrowserEvents();
+    // The page lays out its touch controls and its help from the program's table of controls.
+    EM_ASM({
+        if (Module['onGameStart']) Module['onGameStart']();
+    });
     emscripten_set_main_loop(browserFrame, 0, 1);
     return 0;
 }

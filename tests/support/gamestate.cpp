@@ -8,9 +8,11 @@
 #include "game.h"
 #include "hotspots.h"
 #include "hud.h"
+#include "input.h"
 #include "inventory.h"
 #include "models.h"
 #include "pace.h"
+#include "pad.h"
 #include "pass.h"
 #include "physics.h"
 #include "redraw.h"
@@ -39,6 +41,8 @@ void resetGameState() {
     resetHeroMatrix();
     resetPace();
     resetPass();
+    resetInput();
+    resetPads();
     resetScenes();
     resetRenderer();
     resetModels();

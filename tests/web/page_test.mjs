@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// page_test.mjs -- the game's web page in headless Chromium, played with keys over the DevTools
-// protocol: the picture states against tests/reference/, walking and turning, key repeat,
-// sound, the pause while the page is hidden or unfocused, resizing, and Escape
+// page_test.mjs -- the game's web page in headless Chromium, played with keys and with its touch
+// controls over the DevTools protocol: the picture states against tests/reference/, walking and
+// turning, key repeat, sound, the pause while the page is hidden or unfocused, resizing, the
+// page's layout on phones and wide windows, full screen, a quiet console, and Escape
 //
 // Usage: node page_test.mjs SITE_DIR REFERENCE_DIR [FAILURE_DIR]
 //
@@ -42,6 +43,42 @@ const keys = {
 for (const letter of 'eiptu')
   keys[letter] = {key: letter, code: 'Key' + letter.toUpperCase(),
                   windowsVirtualKeyCode: letter.toUpperCase().charCodeAt(0), text: letter};
+keys.f1 = {key: 'F1', code: 'F1', windowsVirtualKeyCode: 112};
+// The page's touch control for each key, by the name the page gives its key.
+const controlOf = {up: 'up', down: 'down', left: 'left', right: 'right', e: 'E', i: 'I', p: 'P',
+                   t: 'T', u: 'U', f1: 'F1'};
+// The scripted pad's button (the Gamepad API's standard mapping) for each key.
+const padButtonOf = {u: 0, e: 1, t: 2, p: 3, i: 4, up: 12, down: 13, left: 14, right: 15};
+// A pad that the page's navigator.getGamepads gives from the start: seventeen buttons and four
+// axes at rest, its time stamp moved on at every change, as a browser's is.
+const scriptedPad = `
+  (() => {
+    const pad = {id: 'Scripted pad (STANDARD GAMEPAD)', index: 0, connected: true,
+                 mapping: 'standard', timestamp: 1, axes: [0, 0, 0, 0],
+                 buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.wobblerTest.pad = (button, pressed) => {
+      pad.buttons[button] = {pressed, touched: pressed, value: pressed ? 1 : 0};
+      pad.timestamp = performance.now();
+    };
+  })();
+`;
+
+// A browser that says its pointer is no finger, whatever the screen.
+const finePointer = `
+  (() => {
+    const ask = window.matchMedia.bind(window);
+    window.matchMedia = (query) => query.includes('pointer: coarse') ? ask('(not all)') : ask(query);
+  })();
+`;
+
+// Phones held upright and on their side: their pages in CSS pixels, at their device pixels
+// each. The large phones' canvas is 1024 x 768 device pixels, the reference pictures' size, at a
+// whole scale (Chromium resamples a canvas at a fractional one).
+const phone = {width: 390, height: 844, scale: 3};
+const phoneOnItsSide = {width: 844, height: 390, scale: 3};
+const largePhone = {width: 512, height: 1108, scale: 2};
+const largePhoneOnItsSide = {width: 864, height: 384, scale: 2};
 
 // ------------------------------------------------------------------ the page
 
@@ -55,6 +92,7 @@ function prelude(steppedClock) {
     (() => {
       const start = AudioBufferSourceNode.prototype.start;
       AudioBufferSourceNode.prototype.start = function (...args) {
+        window.wobblerTest.audio = this.context;
         console.log('wobbler-test: sound ' + performance.now().toFixed(1) + ' ' +
                     this.context.state + ' ' + this.loop + ' ' + this.buffer.duration.toFixed(3));
         return start.apply(this, args);
@@ -79,11 +117,17 @@ class Game {
     this.page = page;
     this.lines = [];  // every console line, with the time it came
     this.errors = [];
+    this.consoleErrors = [];
     this.hero = {x: -3, y: -3, rotZ: 0};
+    // Played with the keyboard; with touch, the page's controls (their centres, by key name).
+    this.controls = null;
+    // Played with the scripted pad alone.
+    this.pad = false;
     page.onEvent = (m) => {
       if (m.method === 'Runtime.consoleAPICalled') {
         const text = m.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
         this.lines.push({text, type: m.params.type, at: m.params.timestamp});
+        if (m.params.type === 'error') this.consoleErrors.push(text);
       } else if (m.method === 'Runtime.exceptionThrown') {
         this.errors.push(m.params.exceptionDetails.exception?.description ||
                          m.params.exceptionDetails.text);
@@ -91,20 +135,37 @@ class Game {
     };
   }
 
-  static async start(browser, site, {steppedClock = true, width = frameWidth, height = frameHeight} = {}) {
+  // A page of width x height CSS pixels at scale device pixels each; a touch page is a phone's
+  // (touch emulated, a mobile viewport), played with its touch controls.
+  static async start(browser, site, {steppedClock = true, width = frameWidth, height = frameHeight,
+                                     scale = 1, touch = false, pad = false, fine = false} = {}) {
     const page = await Page.open(browser);
     const game = new Game(browser, page);
     await page.send('Runtime.enable');
     await page.send('Page.enable');
     await page.send('Emulation.setDeviceMetricsOverride',
-                    {width, height, deviceScaleFactor: 1, mobile: false});
-    await page.send('Page.addScriptToEvaluateOnNewDocument', {source: prelude(steppedClock)});
+                    {width, height, deviceScaleFactor: scale, mobile: touch});
+    if (touch) await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+    await page.send('Page.addScriptToEvaluateOnNewDocument',
+                    {source: prelude(steppedClock) + (pad ? scriptedPad : '') + (fine ? finePointer : '')});
     await page.send('Page.navigate', {url: site.url});
     await game.until('the game\'s start (its tenth model loaded)', () =>
         game.lines.filter((l) => l.text === 'DEBUG').length >= 10, loadMs);
     await game.passes();
     game.check();
+    if (touch && !fine) game.controls = await game.controlPlaces();
+    game.pad = pad;
     return game;
+  }
+
+  // The touch controls on the page: each one's centre, size, name and key, by key name.
+  async controlPlaces() {
+    const list = await this.page.evaluate(`[...document.querySelectorAll('#controls button')]
+        .map((b) => { const r = b.getBoundingClientRect(); return {key: b.dataset.key,
+          name: b.getAttribute('aria-label'), x: r.x + r.width / 2, y: r.y + r.height / 2,
+          width: r.width, height: r.height, left: r.left, top: r.top, right: r.right,
+          bottom: r.bottom}; })`);
+    return Object.fromEntries(list.map((c) => [c.key, c]));
   }
 
   async close() {
@@ -132,13 +193,33 @@ class Game {
     this.check();
   }
 
+  // A key goes down or up; on a touch page, a finger on its control or off it; with the pad, its
+  // button (which the game sees at its next pass).
   async key(name, type) {
-    await this.page.send('Input.dispatchKeyEvent', {type, ...keys[name]});
+    if (this.pad) {
+      if (!(name in padButtonOf)) throw new Error(`the pad has no button for ${name}`);
+      await this.page.evaluate(`wobblerTest.pad(${padButtonOf[name]}, ${type === 'keyDown'})`);
+      return;
+    }
+    if (!this.controls) {
+      await this.page.send('Input.dispatchKeyEvent', {type, ...keys[name]});
+      return;
+    }
+    const control = this.controls[controlOf[name]];
+    if (!control) throw new Error(`the touch page has no control for ${name}`);
+    if (type === 'keyDown') {
+      await this.page.send('Input.dispatchTouchEvent',
+                           {type: 'touchStart', touchPoints: [{x: control.x, y: control.y}]});
+    } else {
+      await this.page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    }
   }
 
   // Pressed and let go before the next pass, then ms of game time.
   async tap(name, ms = 16) {
     await this.key(name, 'keyDown');
+    // A pad is looked at once a pass: a press it let go of before the pass is no press.
+    if (this.pad) await this.advance(0);
     await this.key(name, 'keyUp');
     await this.advance(ms);
   }
@@ -232,9 +313,19 @@ class Game {
         return (performance.now() - t) / 10; })()`);
   }
 
+  // The canvas's picture on the page, in device pixels.
   async picture() {
     const shot = await this.page.send('Page.captureScreenshot', {format: 'png'});
-    return readPng(Buffer.from(shot.data, 'base64'));
+    const whole = readPng(Buffer.from(shot.data, 'base64'));
+    const box = await this.page.evaluate(`(() => { const r = Module.canvas.getBoundingClientRect();
+        return [r.x * devicePixelRatio, r.y * devicePixelRatio, Module.canvas.width,
+                Module.canvas.height].map(Math.round); })()`);
+    const [x0, y0, width, height] = box;
+    const rgb = Buffer.alloc(width * height * 3);
+    for (let y = 0; y < height; y++)
+      whole.rgb.copy(rgb, y * width * 3, ((y0 + y) * whole.width + x0) * 3,
+                     ((y0 + y) * whole.width + x0 + width) * 3);
+    return {width, height, rgb};
   }
 }
 
@@ -388,9 +479,15 @@ function comparePicture(name, actual, masks = []) {
 const site = await serve(siteDir);
 const browser = await Browser.launch();
 try {
-  for (const [name, reach, masks] of states) {
-    await testCase(`picture ${name}`, async () => {
-      const game = await Game.start(browser, site);
+  // Every state with the keyboard on a desktop page, and the whole story again by touch alone on
+  // a phone held upright and by a pad alone (but the resize, which is the desktop's).
+  const players = [['', {}], [' by touch on a phone', {touch: true, ...largePhone}],
+                   [' by touch on a phone on its side', {touch: true, ...largePhoneOnItsSide}],
+                   [' by a pad', {pad: true}]];
+  for (const [name, reach, masks] of states) for (const [by, how] of players) {
+    if ((how.touch || how.pad) && reach === resizedAndBack) continue;
+    await testCase(`picture ${name}${by}`, async () => {
+      const game = await Game.start(browser, site, how);
       try {
         await reach(game);
         const differing = comparePicture(name, await game.picture(), masks);
@@ -479,10 +576,12 @@ try {
     }
   });
 
-  await testCase('a held key repeats after 100 ms, every 30 ms; the use verb\'s sound plays',
+  // A held key, and a touch control held as long, which repeats as the key does.
+  for (const [by, how] of [['key', {}], ['touch control', {touch: true, ...phone}]])
+  await testCase(`a held ${by} repeats after 100 ms, every 30 ms; the use verb's sound plays`,
       async () => {
     // The house's door on the stepped clock, then the real clock from the beach on.
-    const game = await Game.start(browser, site);
+    const game = await Game.start(browser, site, how);
     try {
       await houseDoor(game);
       const arrival = game.lines.length;
@@ -499,6 +598,9 @@ try {
       expect(played && stopped, `the arrival's sound gave ${JSON.stringify(arrivalSound)}`);
       expect(played[1] === 'true' && Math.abs(Number(stopped[1]) - 2 * Number(played[2])) < 0.05,
              `the arrival's sound loops ${played[1]}, ${played[2]} s long, stops after ${stopped[1]} s`);
+      // A browser starts a page's sound on the player's first press: a key's down, a touch's
+      // end; it starts a moment after.
+      await game.pageUntil('the sound running', `wobblerTest.audio.state === 'running'`);
       const from = game.lines.length;
       await game.key('u', 'keyDown');
       const pressed = await game.page.evaluate('performance.now()');
@@ -554,38 +656,213 @@ try {
     }
   });
 
-  await testCase('F1 takes the game to full screen and back', async () => {
-    const game = await Game.start(browser, site);
+  // Full screen from the player's own press: F1 let go before the game's next frame, F1 held
+  // over a frame, and the touch control tapped. The canvas is then the largest 4:3 box of the
+  // screen.
+  const fullScreenCases = [
+    ['F1 tapped within one frame', {}, async (game) => {
+      await game.key('f1', 'keyDown');
+      await game.key('f1', 'keyUp');
+    }],
+    ['F1 held over a frame', {}, async (game) => {
+      await game.key('f1', 'keyDown');
+      await game.advance(16);
+      await game.key('f1', 'keyUp');
+    }],
+    ['the full-screen control tapped', {touch: true, ...phoneOnItsSide}, async (game) => {
+      await game.key('f1', 'keyDown');
+      await game.key('f1', 'keyUp');
+    }],
+  ];
+  for (const [how, page, press] of fullScreenCases) {
+    await testCase(`${how} takes the game to full screen and back`, async () => {
+      const game = await Game.start(browser, site, page);
+      try {
+        await houseDoor(game);
+        if (!page.touch) {
+          // The headless window itself, whose screen is another size than the window.
+          await game.page.send('Emulation.clearDeviceMetricsOverride');
+          await game.pageUntil('the game at the window\'s size', `innerHeight !== ${frameHeight} &&
+              Module.canvas.height === Math.round(Module.canvas.getBoundingClientRect().height)`);
+          const [windowWidth, windowHeight, screenWidth, screenHeight] =
+              await game.page.evaluate('[innerWidth, innerHeight, screen.width, screen.height]');
+          expect(windowWidth !== screenWidth || windowHeight !== screenHeight,
+                 `the window is as large as the screen (${screenWidth} x ${screenHeight})`);
+        }
+        // In full screen the page is the screen; the canvas is the largest 4:3 box of the room
+        // the page gives it (all of it on a desktop page, between the controls on a phone's).
+        const fits = (full) => game.pageUntil(
+            `${full ? 'full screen' : 'the window'}, the canvas the largest 4:3 box in it`,
+            `!!document.fullscreenElement === ${full} &&
+             (!${full} || (innerWidth === screen.width && innerHeight === screen.height)) &&
+             (() => { const r = Module.canvas.getBoundingClientRect();
+               const w = ${page.touch ? 'r.width' : 'Math.min(innerWidth, innerHeight * 4 / 3)'};
+               return Math.abs(r.width - w) < 1 && Math.abs(r.height - w * 3 / 4) < 1 &&
+                   Module.canvas.width === Math.round(r.width * devicePixelRatio); })()`);
+        await press(game);
+        await fits(true);
+        await press(game);
+        await fits(false);
+        game.check();
+      } finally {
+        await game.close();
+      }
+    });
+  }
+
+  // The pages of a phone and of wide and tall windows: the whole canvas on the page, at 4:3 within
+  // half a percent, so the scene shows all it shows at 1024 x 768 and the panel's letters keep
+  // their shape; at the page's device pixels (sharp on HiDPI screens). A touch page's controls lie
+  // beside or below the canvas, never over it, and the portrait phone's canvas is at the top.
+  const layouts = [
+    ['a phone held upright', {touch: true, ...phone}],
+    ['a phone on its side', {touch: true, ...phoneOnItsSide}],
+    ['a 21:9 window', {width: 1680, height: 720}],
+    ['a tall window', {width: 600, height: 1000, scale: 2}],
+  ];
+  for (const [what, page] of layouts) {
+    await testCase(`on ${what} the canvas is 4:3, whole and sharp`, async () => {
+      const game = await Game.start(browser, site, page);
+      try {
+        await houseDoor(game);
+        const got = await game.page.evaluate(`(() => { const r = Module.canvas.getBoundingClientRect();
+            return {x: r.x, y: r.y, width: r.right - r.left, height: r.bottom - r.top,
+                    pixels: [Module.canvas.width, Module.canvas.height], scale: devicePixelRatio,
+                    window: [innerWidth, innerHeight]}; })()`);
+        const [pageWidth, pageHeight] = got.window;
+        const box = `the canvas ${got.width.toFixed(1)} x ${got.height.toFixed(1)} at ` +
+                    `(${got.x.toFixed(1)}, ${got.y.toFixed(1)}) on a page of ${pageWidth} x ${pageHeight}`;
+        expect(got.x >= 0 && got.y >= 0 && got.x + got.width <= pageWidth + 0.5 &&
+               got.y + got.height <= pageHeight + 0.5, `${box}: not all of it is on the page`);
+        // How much taller than wide the panel's letters are drawn than in the game's own space.
+        const stretch = (4 / 3) / (got.width / got.height);
+        expect(Math.abs(stretch - 1) < 0.005, `${box}: the letters are ${stretch.toFixed(3)} ` +
+               'times as tall for their width as the game draws them');
+        const [pixelWidth, pixelHeight] = got.pixels;
+        expect(pixelWidth === Math.round(got.width * got.scale) &&
+               pixelHeight === Math.round(got.height * got.scale),
+               `${box}: ${pixelWidth} x ${pixelHeight} pixels at ${got.scale} device pixels a CSS pixel`);
+        if (page.touch) {
+          const over = Object.values(game.controls).filter((c) =>
+              c.right > got.x && c.left < got.x + got.width && c.bottom > got.y && c.top < got.y + got.height);
+          expect(over.length === 0, `${box}: ${over.map((c) => c.name).join(', ')} over it`);
+          if (pageHeight > pageWidth)
+            expect(got.y === 0 && Math.abs(got.width - pageWidth) < 0.5, `${box}: not at the top, full width`);
+        } else {
+          // Letterboxed, not shrunk: as wide or as tall as the page.
+          expect(Math.abs(got.width - pageWidth) < 0.5 || Math.abs(got.height - pageHeight) < 0.5,
+                 `${box}: smaller than the page lets it be`);
+        }
+      } finally {
+        await game.close();
+      }
+    });
+  }
+
+  await testCase('a desktop page never shows the touch controls; a phone\'s shows them from the start',
+      async () => {
+    const desktop = await Game.start(browser, site);
+    try {
+      await houseDoor(desktop);
+      // A click on the game and a key change nothing of that.
+      await desktop.page.send('Input.dispatchMouseEvent',
+                              {type: 'mousePressed', x: 500, y: 300, button: 'left', clickCount: 1});
+      await desktop.page.send('Input.dispatchMouseEvent',
+                              {type: 'mouseReleased', x: 500, y: 300, button: 'left', clickCount: 1});
+      await desktop.tap('e');
+      const shown = await desktop.page.evaluate(`[...document.querySelectorAll('#controls, #controls *')]
+          .filter((e) => e.getClientRects().length > 0).length`);
+      expect(shown === 0, `the desktop page shows ${shown} touch controls`);
+    } finally {
+      await desktop.close();
+    }
+    const touch = await Game.start(browser, site, {touch: true, ...phone});
+    try {
+      // Before any touch: the program's own controls, named and keyed as its table says, each
+      // a button large enough for a thumb, all on the page.
+      const table = await touch.page.evaluate(`(() => { const text = (p) => {
+          let e = p; while (Module.HEAPU8[e]) e++;
+          return new TextDecoder().decode(Module.HEAPU8.subarray(p, e)); };
+        const list = [];
+        for (let i = 0; i < Module._wobblerControlCount(); i++) {
+          const sym = Module._wobblerControlKey(i);
+          list.push(text(Module._wobblerControlName(i)) + ': ' + text(Module._wobblerKeyName(sym)));
+        }
+        return list; })()`);
+      const buttons = Object.values(touch.controls);
+      const named = buttons.map((c) => c.name + ': ' + c.key);
+      expect(table.length >= 10 && JSON.stringify(named) === JSON.stringify(table),
+             `the page's controls ${JSON.stringify(named)}, the program's ${JSON.stringify(table)}`);
+      for (const name of ['Walk forward', 'Turn left', 'Use', 'Examine', 'Talk', 'Pick up',
+                          'Inventory', 'Full screen'])
+        expect(named.some((n) => n.startsWith(name + ': ')), `no control for ${name}`);
+      const small = buttons.filter((c) => c.width < 44 || c.height < 44 || c.left < 0 || c.top < 0 ||
+                                          c.right > phone.width || c.bottom > phone.height);
+      expect(small.length === 0, `too small or off the page: ${JSON.stringify(small)}`);
+      const help = await touch.page.evaluate(`document.querySelector('#help ul').textContent`);
+      const unnamed = table.filter((t) => !help.includes(t.split(': ')[0]));
+      expect(unnamed.length === 0, `the help names none of ${unnamed.join(', ')}`);
+      // No zoom on a double tap, no text selected, no scroll on a swipe.
+      const styles = await touch.page.evaluate(`(() => { const b = getComputedStyle(document.body);
+          const c = getComputedStyle(document.querySelector('#controls button'));
+          return [b.touchAction, b.userSelect, c.touchAction, c.userSelect,
+                  getComputedStyle(document.documentElement).overscrollBehaviorY]; })()`);
+      expect(JSON.stringify(styles) === '["none","none","none","none","none"]',
+             `touch-action, user-select and overscroll-behavior: ${styles}`);
+      const control = touch.controls.up;
+      await touch.page.send('Input.dispatchTouchEvent',
+                            {type: 'touchStart', touchPoints: [{x: control.x, y: control.y}]});
+      for (let y = control.y; y > 10; y -= 40)
+        await touch.page.send('Input.dispatchTouchEvent',
+                              {type: 'touchMove', touchPoints: [{x: control.x, y}]});
+      await touch.page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      const moved = await touch.page.evaluate('[scrollX, scrollY, visualViewport.offsetTop, visualViewport.scale]');
+      expect(JSON.stringify(moved) === '[0,0,0,1]', `after a swipe the page is at ${moved}`);
+    } finally {
+      await touch.close();
+    }
+  });
+
+  await testCase('on a page touched first, the first touch shows the controls and does nothing else',
+      async () => {
+    // A touch screen whose browser says its pointer is fine (a laptop's, say).
+    const game = await Game.start(browser, site, {touch: true, ...largePhoneOnItsSide, fine: true});
     try {
       await houseDoor(game);
-      // The headless window itself, whose screen is another size than the window.
-      await game.page.send('Emulation.clearDeviceMetricsOverride');
-      await game.pageUntil('the canvas at the window\'s size',
-                           'Module.canvas.width === innerWidth && Module.canvas.height === innerHeight');
-      const [windowWidth, windowHeight, screenWidth, screenHeight] =
-          await game.page.evaluate('[innerWidth, innerHeight, screen.width, screen.height]');
-      expect(windowWidth !== screenWidth || windowHeight !== screenHeight,
-             `the window is as large as the screen (${screenWidth} x ${screenHeight})`);
-      // The browser lets a page go full screen only from the player's own key: F1 comes up
-      // after the game has seen it go down.
-      const f1 = async () => {
-        await game.page.send('Input.dispatchKeyEvent',
-                             {type: 'keyDown', key: 'F1', code: 'F1', windowsVirtualKeyCode: 112});
-        await game.advance(16);
-        await game.page.send('Input.dispatchKeyEvent',
-                             {type: 'keyUp', key: 'F1', code: 'F1', windowsVirtualKeyCode: 112});
-      };
-      const size = (full, width, height) => game.pageUntil(
-          `${full ? 'full screen' : 'the window'} at ${width} x ${height}`,
-          `!!document.fullscreenElement === ${full} && Module.canvas.width === ${width} &&
-           Module.canvas.height === ${height}`);
-      await f1();
-      await size(true, screenWidth, screenHeight);
-      await f1();
-      await size(false, windowWidth, windowHeight);
-      game.check();
+      const shown = () => game.page.evaluate(`[...document.querySelectorAll('#controls button')]
+          .filter((e) => e.getClientRects().length > 0).length`);
+      expect(await shown() === 0, 'the controls show before any touch');
+      // Where the Use control is going to be.
+      const before = game.lines.length;
+      await game.page.send('Input.dispatchTouchEvent',
+                           {type: 'touchStart', touchPoints: [{x: largePhoneOnItsSide.width - 130, y: 140}]});
+      await game.page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await game.advance(16);
+      expect(await shown() >= 10, 'the first touch showed no controls');
+      expect(!game.lines.slice(before).some((l) => l.text.startsWith('wobbler-test: sound')),
+             'the first touch played a sound');
+      comparePicture('house-door', await game.picture());
+      // From then on they play: Use at the door goes to the beach.
+      game.controls = await game.controlPlaces();
+      await game.tap('u');
+      await arrive(game, 'beach');
+      await game.advance(16);
+      comparePicture('beach-entry', await game.picture());
     } finally {
       await game.close();
+    }
+  });
+
+  await testCase('a good start prints no error to the console', async () => {
+    for (const page of [{}, {touch: true, ...phone}, {pad: true}]) {
+      const game = await Game.start(browser, site, page);
+      try {
+        await houseDoor(game);
+        expect(game.consoleErrors.length === 0,
+               `the console has ${game.consoleErrors.length} errors: ${JSON.stringify(game.consoleErrors)}`);
+      } finally {
+        await game.close();
+      }
     }
   });
 
@@ -605,6 +882,7 @@ try {
       await game.close();
     }
   });
+
   // ---------------------------------------------------------------- the kept drawing buffer
   // The canvas keeps the frame drawn last, so a frame that moves the hero clears and draws only
   // his box (the GL layer counts whole and partial clears), and the picture that many such
@@ -637,24 +915,6 @@ try {
       await game.close();
     }
   });
-
-  // Device pixels: the backing store is the device's up to two a CSS pixel (sharp on a HiDPI
-  // screen), and stops there (three cost the browser more work for nothing seen).
-  await testCase('the canvas keeps up to two device pixels a CSS pixel', async () => {
-    const game = await Game.start(browser, site);
-    try {
-      // Each at another size of the page: the game follows the page's resize events.
-      for (const [scale, kept, css] of [[2, 2, 800], [3, 2, 640], [1.5, 1.5, 720], [1, 1, 600]]) {
-        await game.page.send('Emulation.setDeviceMetricsOverride',
-                             {width: css, height: css * 3 / 4, deviceScaleFactor: scale, mobile: false});
-        const [width, height] = [css * kept, css * 3 / 4 * kept];
-        await game.pageUntil(`a canvas of ${width} x ${height} at ${scale}x`,
-                             `Module.canvas.width === ${width} && Module.canvas.height === ${height}`);
-      }
-    } finally {
-      await game.close();
-    }
-  });
 } finally {
   await browser.close();
 }
@@ -663,10 +923,12 @@ await testCase('without WebGL the page says the game could not start', async () 
   const bare = await Browser.launch({extraArgs: ['--disable-webgl', '--disable-3d-apis']});
   try {
     const page = await Page.open(bare);
-    const lines = [];
+    const lines = [], errors = [];
     page.onEvent = (m) => {
-      if (m.method === 'Runtime.consoleAPICalled')
+      if (m.method === 'Runtime.consoleAPICalled') {
         lines.push(m.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
+        if (m.params.type === 'error') errors.push(lines[lines.length - 1]);
+      }
       else if (m.method === 'Runtime.exceptionThrown')
         lines.push('thrown: ' + (m.params.exceptionDetails.exception?.description ||
                                  m.params.exceptionDetails.text));
@@ -690,8 +952,9 @@ await testCase('without WebGL the page says the game could not start', async () 
     expect(note.startsWith('The game could not start (status 1)'),
            `the page says "${note}"; the console: ${JSON.stringify(lines.slice(-6))}`);
     expect(!lines.some((l) => l.startsWith('thrown: ')), `the page threw: ${lines.join('; ')}`);
-    expect(lines.some((l) => l.startsWith('Video mode set failed: ')),
-           `the console has no "Video mode set failed" line: ${JSON.stringify(lines.slice(-5))}`);
+    // A real failure is an error on the console, as a site owner looks for it.
+    expect(errors.some((l) => l.startsWith('Video mode set failed: ')),
+           `the console has no "Video mode set failed" error: ${JSON.stringify(lines.slice(-5))}`);
   } finally {
     await bare.close();
   }

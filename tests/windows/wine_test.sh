@@ -49,6 +49,12 @@ case $imports in
   *libgcc* | *libstdc* | *libwinpthread* | *libssp*) fail "wobbler.exe needs the compiler's DLLs: $imports" ;;
   *) pass "wobbler.exe imports only $imports" ;;
 esac
+# SDL.dll reads pads (winmm's joysticks); every run below then starts, with no pad there.
+if grep -aq 'Joystick not attached' "$game_dir/SDL.dll"; then
+  pass "SDL.dll reads pads; the game below starts and plays with none"
+else
+  fail "SDL.dll was built without joystick support"
+fi
 
 # 2. A fresh prefix, on this test's own display. Neither Mono nor Gecko is wanted (nor offered),
 #    nor Wine's copies of Start-menu entries in the desktop's menus (outside the prefix).

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "fm1tool.h"
+#include "sourceformat.h"
 
 namespace {
 
@@ -120,7 +121,9 @@ int exportModel(const std::string &in, const std::string &out, bool textured, bo
     }
 
     std::ofstream obj(objPath, std::ios::binary);
+    // The up axis said in the file, so that import reads it back the same way up.
     obj << "# " << in << ": " << model.parts.size() << " parts, " << triangles << " triangles\n"
+        << objExportMark << (yUp ? "+Y" : "+Z") << " up\n"
         << positions.lines << normals.lines << texCoords.lines << leading << "mtllib "
         << mtlPath.filename().string() << "\n"
         << faces;

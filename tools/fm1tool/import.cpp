@@ -22,7 +22,12 @@ namespace {
 // Triangulate and nothing else: the steps that join, sort or split vertices would merge or
 // reorder the corners the model is made of, and assimp's normal generation shares normals
 // between faces that share indexed vertices, where a missing normal here means the face's own.
+// They run, with the validation, after the animations, cameras and lights are dropped: the
+// model keeps none of them, and a fault in them is no fault of the model's.
 constexpr unsigned importSteps = aiProcess_Triangulate | aiProcess_ValidateDataStructure;
+
+// assimp's stand-in for a texture a model does not name (MD2's "$texture_dummy.bmp").
+constexpr char placeholderTexture[] = "$texture";
 
 // Where the source gives no colour: light grey, without the highlight glTF's default lacks too.
 // Every triangle gets a material line, so no colour depends on what was drawn before.
@@ -153,7 +158,7 @@ std::string quotedName(const aiString &name) {
 struct SceneReader {
     const aiScene *scene;
     const std::string &in;
-    const SourceFormat &format;
+    const std::vector<bool> &sourceDefaults;  // per material: one assimp made
     bool textured;
     ImportNotes &notes;
     std::vector<Piece> pieces;
@@ -166,7 +171,7 @@ struct SceneReader {
         piece.triangles.reserve(mesh->mNumFaces);
         const aiMaterial *material = scene->mMaterials[mesh->mMaterialIndex];
         const ModelMaterial base = materialOf(material);
-        const bool sourceDefault = isSourceDefault(material, format);
+        const bool sourceDefault = sourceDefaults[mesh->mMaterialIndex];
         const bool coloured = carriesColours(mesh);
         if (mesh->HasVertexColors(0) && !coloured) notes.blankColours.push_back(where);
         // Normals turn with the inverse transpose; a mirroring placement turns the winding over.
@@ -316,17 +321,25 @@ void buildParts(const std::vector<Piece> &pieces, const std::vector<ModelMateria
 bool importTexture(const aiScene *scene, const std::string &in, const std::string &out,
                    const std::vector<Piece> &pieces, std::string &said) {
     std::vector<std::string> used;
+    std::string placeholder;
     for (const Piece &piece : pieces) {
         const aiMaterial *material = scene->mMaterials[piece.material];
         aiString path;
         if (material->GetTexture(aiTextureType_DIFFUSE, 0, &path) != AI_SUCCESS &&
             material->GetTexture(aiTextureType_BASE_COLOR, 0, &path) != AI_SUCCESS)
             continue;
+        if (std::string(path.C_Str()).rfind(placeholderTexture, 0) == 0) {
+            placeholder = path.C_Str();
+            continue;
+        }
         if (std::find(used.begin(), used.end(), path.C_Str()) == used.end())
             used.push_back(path.C_Str());
     }
     if (used.empty()) {
-        said += "  no material in use names a texture: no .tga written\n";
+        said += placeholder.empty()
+                    ? "  no material in use names a texture: no .tga written\n"
+                    : "  the file names no texture (assimp's reader put its placeholder " +
+                          placeholder + " in its place): no .tga written\n";
         return true;
     }
     std::filesystem::path tga(out);
@@ -410,39 +423,199 @@ void printNotes(const std::string &out, const ToolModel &model, const ImportNote
     }
 }
 
-// Why assimp gave no scene, as its reader says it: the first error stands unless the file
-// plainly holds points or lines only.
-void sayWhyNoScene(Assimp::Importer &importer, const std::string &in) {
-    const std::string error = importer.GetErrorString();
-    const aiScene *plain = importer.ReadFile(in, aiProcess_Triangulate);
-    size_t faces = 0, triangles = 0;
-    for (unsigned m = 0; plain && m < plain->mNumMeshes; ++m)
-        for (unsigned f = 0; f < plain->mMeshes[m]->mNumFaces; ++f) {
-            ++faces;
-            triangles += plain->mMeshes[m]->mFaces[f].mNumIndices == 3;
+void configure(Assimp::Importer &importer, const ImportOptions &options) {
+    // assimp stands a Collada scene +Y up by the file's <up_axis>; an option overrides the file,
+    // so the coordinates are then taken as they stand in it.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_IGNORE_UP_DIRECTION,
+                             options.up != UpAxis::byFormat);
+    // One file in, one model out: assimp's MD3 reader would join a player's other parts.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_MD3_HANDLE_MULTIPART, false);
+}
+
+// The faces of a scene as the reader left it, before validation: any pointer may be null.
+struct FaceCounts {
+    size_t faces = 0;     // of any number of corners
+    size_t surfaces = 0;  // of three corners or more
+};
+FaceCounts countFaces(const aiScene *scene) {
+    FaceCounts counts;
+    for (unsigned m = 0; scene && scene->mMeshes && m < scene->mNumMeshes; ++m) {
+        const aiMesh *mesh = scene->mMeshes[m];
+        for (unsigned f = 0; mesh && mesh->mFaces && f < mesh->mNumFaces; ++f) {
+            ++counts.faces;
+            counts.surfaces += mesh->mFaces[f].mNumIndices >= 3;
         }
-    if (faces > 0 && triangles == 0)
+    }
+    return counts;
+}
+
+// Why assimp gave no scene, as its reader says it: the first error stands unless the file
+// plainly holds points or lines only. The file is not read again: a second read on an
+// importer whose read failed can free a scene twice, and what the reader made is known.
+void sayWhyNoScene(const std::string &error, const std::string &in, const FaceCounts &counts) {
+    if (counts.faces > 0 && counts.surfaces == 0)
         fprintf(stderr, "importModel: %s holds no triangles, only points and lines\n", in.c_str());
     else
         fprintf(stderr, "importModel: %s: %s\n", in.c_str(), explainReaderError(error).c_str());
 }
 
-// Whether the source is +Y up, and why, for the summary.
-bool sourceYUp(const aiScene *scene, const SourceFormat &format, UpAxis option, std::string &why) {
+// The scene's parts the model keeps none of, dropped before validation.
+void dropAnimationsCamerasAndLights(aiScene *scene) {
+    for (unsigned k = 0; k < scene->mNumAnimations; ++k) delete scene->mAnimations[k];
+    delete[] scene->mAnimations;
+    scene->mAnimations = nullptr;
+    scene->mNumAnimations = 0;
+    for (unsigned k = 0; k < scene->mNumCameras; ++k) delete scene->mCameras[k];
+    delete[] scene->mCameras;
+    scene->mCameras = nullptr;
+    scene->mNumCameras = 0;
+    for (unsigned k = 0; k < scene->mNumLights; ++k) delete scene->mLights[k];
+    delete[] scene->mLights;
+    scene->mLights = nullptr;
+    scene->mNumLights = 0;
+}
+
+// An OFF's face colours, which assimp's reader passes over, as the colours of corners of
+// their own, so that each triangle of a face averages to the face's colour. False, with
+// nothing changed, when the faces assimp read are not those of the file.
+bool applyOffFaceColours(aiScene *scene, const std::string &in) {
+    std::vector<std::array<float, 4>> colours;
+    std::vector<unsigned> corners;
+    if (!offFaceColours(in, colours, corners) || scene->mNumMeshes != 1) return false;
+    // Not yet validated: nothing is taken on trust.
+    aiMesh *mesh = scene->mMeshes ? scene->mMeshes[0] : nullptr;
+    if (!mesh || !mesh->mFaces || !mesh->mVertices) return false;
+    // assimp's reader leaves out faces of no corners or of more than nine.
+    std::vector<std::array<float, 4>> kept;
+    std::vector<unsigned> keptCorners;
+    for (size_t f = 0; f < corners.size(); ++f)
+        if (corners[f] >= 1 && corners[f] <= 9) {
+            kept.push_back(colours[f]);
+            keptCorners.push_back(corners[f]);
+        }
+    if (kept.size() != mesh->mNumFaces) return false;
+    unsigned total = 0;
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+        const aiFace &face = mesh->mFaces[f];
+        if (face.mNumIndices != keptCorners[f] || !face.mIndices) return false;
+        for (unsigned c = 0; c < face.mNumIndices; ++c)
+            if (face.mIndices[c] >= mesh->mNumVertices) return false;
+        total += face.mNumIndices;
+    }
+    auto *vertices = new aiVector3D[total];
+    auto *normals = mesh->mNormals ? new aiVector3D[total] : nullptr;
+    auto *coords = mesh->mTextureCoords[0] ? new aiVector3D[total] : nullptr;
+    auto *rgba = new aiColor4D[total];
+    unsigned next = 0;
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+        aiFace &face = mesh->mFaces[f];
+        for (unsigned c = 0; c < face.mNumIndices; ++c, ++next) {
+            const unsigned from = face.mIndices[c];
+            vertices[next] = mesh->mVertices[from];
+            if (normals) normals[next] = mesh->mNormals[from];
+            if (coords) coords[next] = mesh->mTextureCoords[0][from];
+            const std::array<float, 4> &own = kept[f];
+            // A face without a colour keeps its corners', or the one light grey.
+            rgba[next] = own[3] >= 0        ? aiColor4D(own[0], own[1], own[2], own[3])
+                         : mesh->mColors[0] ? mesh->mColors[0][from]
+                                            : aiColor4D(0.8f, 0.8f, 0.8f, 1.0f);
+            face.mIndices[c] = next;
+        }
+    }
+    delete[] mesh->mVertices;
+    delete[] mesh->mNormals;
+    delete[] mesh->mTextureCoords[0];
+    delete[] mesh->mColors[0];
+    mesh->mVertices = vertices;
+    mesh->mNormals = normals;
+    mesh->mTextureCoords[0] = coords;
+    mesh->mColors[0] = rgba;
+    mesh->mNumVertices = total;
+    return true;
+}
+
+aiMatrix4x4 matrixOfRows(const float rows[3][3]) {
+    return aiMatrix4x4(rows[0][0], rows[0][1], rows[0][2], 0, rows[1][0], rows[1][1], rows[1][2], 0,
+                       rows[2][0], rows[2][1], rows[2][2], 0, 0, 0, 0, 1);
+}
+
+// Whether the root node's rotation is the reader's turn, to a hair.
+bool rootCarries(const aiScene *scene, ReaderTurn turn) {
+    if (turn == ReaderTurn::none) return false;
+    float rows[3][3];
+    readerTurnRows(turn, rows);
+    const aiMatrix4x4 &m = scene->mRootNode->mTransformation;
+    const float root[3][3] = {{m.a1, m.a2, m.a3}, {m.b1, m.b2, m.b3}, {m.c1, m.c2, m.c3}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (std::fabs(root[r][c] - rows[r][c]) > 1e-5f) return false;
+    return true;
+}
+
+// What stands the scene as assimp hands it over on the game's +Z, and why, for the summary.
+// A quarter turn about X stands a +Y-up source upright: (x, y, z) becomes (x, -z, y), written
+// out so that no rounding of a cosine leaves dust where a coordinate was 0.
+aiMatrix4x4 uprightTurn(const aiScene *scene, const std::string &in, const SourceFormat &format,
+                        UpAxis option, std::string &why) {
+    const aiMatrix4x4 yToZ(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+    // A reader's own turn is taken back first, so that the file's coordinates are what the
+    // option or the format's rule speaks of.
+    aiMatrix4x4 back;
+    std::string turnedBack;
+    if (format.up == FormatUp::assimpTurns) {
+        for (ReaderTurn turn : {format.turn, format.otherTurn})
+            if (rootCarries(scene, turn)) {
+                float rows[3][3];
+                readerTurnRows(turn, rows);
+                back = matrixOfRows(rows).Transpose();
+                turnedBack = std::string("assimp's ") + format.name +
+                             " reader turned it +Y up (its root node carries the turn), taken back";
+                break;
+            }
+    }
     if (option != UpAxis::byFormat) {
-        why = option == UpAxis::y ? "--y-up" : "--z-up";
-        return option == UpAxis::y;
+        why = option == UpAxis::y ? "turned from +Y up to the game's +Z up: --y-up"
+                                  : "kept +Z up: --z-up";
+        if (!turnedBack.empty()) why += "; " + turnedBack;
+        return option == UpAxis::y ? yToZ * back : back;
     }
-    if (format.up == FormatUp::metadata) {
-        int axis = 1;
-        if (scene->mMetaData) scene->mMetaData->Get("UpAxis", axis);
-        why = std::string("the ") + format.name + " file says " + (axis == 2 ? "+Z" : "+Y");
-        return axis != 2;
+    const char exported = std::string(format.name) == "OBJ" ? objExportUp(in) : 0;
+    if (exported) {
+        why =
+            std::string(exported == 'y' ? "turned from +Y up to the game's +Z up" : "kept +Z up") +
+            ": the OBJ says fm1tool export wrote it " + (exported == 'y' ? "+Y" : "+Z") + " up";
+        return exported == 'y' ? yToZ : aiMatrix4x4();
     }
-    why = format.up == FormatUp::fileSays ? std::string("as the ") + format.name +
-                                                " file's <up_axis> says, which assimp applies"
-                                          : std::string(format.name) + ": " + format.why;
-    return format.up != FormatUp::z;
+    switch (format.up) {
+        case FormatUp::metadata: {
+            int axis = 1;
+            if (scene->mMetaData) scene->mMetaData->Get("UpAxis", axis);
+            why = std::string(axis == 2 ? "kept +Z up" : "turned from +Y up to the game's +Z up") +
+                  ": the " + format.name + " file says " + (axis == 2 ? "+Z" : "+Y");
+            return axis == 2 ? aiMatrix4x4() : yToZ;
+        }
+        case FormatUp::fileSays:
+            why = std::string("turned from +Y up to the game's +Z up: as the ") + format.name +
+                  " file's <up_axis> says, which assimp applies";
+            return yToZ;
+        case FormatUp::y:
+            why = std::string("turned from +Y up to the game's +Z up: ") + format.name + ": " +
+                  format.why;
+            return yToZ;
+        case FormatUp::assimpTurns:
+            why = std::string("kept +Z up, as the ") + format.name + " file has it: " +
+                  (turnedBack.empty() ? "assimp's reader left its root unturned" : turnedBack);
+            return back;
+        case FormatUp::unknown:
+            why =
+                "kept +Z up: nothing says which way is up in this format, so +Z, the game's (give "
+                "--y-up where it lies on its back)";
+            return back;
+        case FormatUp::z:
+            break;
+    }
+    why = std::string("kept +Z up: ") + format.name + ": " + format.why;
+    return back;
 }
 
 bool anyArea(const ToolModel &model) {
@@ -481,30 +654,54 @@ int importModel(const std::string &in, const std::string &out, const ImportOptio
             }
         }
     }
-    Assimp::Importer importer;
-    // assimp stands a Collada scene +Y up by the file's <up_axis>; an option overrides the file,
-    // so the coordinates are then taken as they stand in it.
-    importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_IGNORE_UP_DIRECTION,
-                             options.up != UpAxis::byFormat);
-    const aiScene *scene = importer.ReadFile(in, importSteps);
-    if (!scene || !scene->mRootNode) {
-        sayWhyNoScene(importer, in);
+    const std::string refusal = refusalBeforeReading(in, format);
+    if (!refusal.empty()) {
+        fprintf(stderr, "importModel: %s: %s\n", in.c_str(), refusal.c_str());
         return 1;
     }
-    std::vector<ModelMaterial> materials;
+    Assimp::Importer importer;
+    configure(importer, options);
+    // A scene without a root goes on to the validation, which names the fault.
+    const aiScene *read = importer.ReadFile(in, 0);
+    if (!read) {
+        sayWhyNoScene(importer.GetErrorString(), in, FaceCounts{});
+        return 1;
+    }
+    // The importer owns the scene and frees it whole, whatever is dropped from it here.
+    aiScene *own = const_cast<aiScene *>(read);
+    dropAnimationsCamerasAndLights(own);
+    const bool offColours = std::string(format.name) == "OFF" && applyOffFaceColours(own, in);
+    const FaceCounts counts = countFaces(read);
+    const aiScene *scene = importer.ApplyPostProcessing(importSteps);
+    if (!scene || !scene->mRootNode) {
+        sayWhyNoScene(importer.GetErrorString(), in, counts);
+        return 1;
+    }
+    // An OBJ whose .mtl is not there names materials nothing defines: assimp makes each up.
+    // Only where a material has a name of the file's own is the file read again for it.
+    std::vector<std::string> definedMaterials, missingLibraries;
+    bool namedMaterials = false;
     for (unsigned k = 0; k < scene->mNumMaterials; ++k)
-        materials.push_back(isSourceDefault(scene->mMaterials[k], format)
-                                ? defaultMaterial
-                                : materialOf(scene->mMaterials[k]));
+        namedMaterials =
+            namedMaterials || scene->mMaterials[k]->GetName() != aiString(AI_DEFAULT_MATERIAL_NAME);
+    if (std::string(format.name) == "OBJ" && namedMaterials)
+        objMaterialLibraries(in, definedMaterials, missingLibraries);
+    std::vector<ModelMaterial> materials;
+    std::vector<bool> sourceDefaults;
+    for (unsigned k = 0; k < scene->mNumMaterials; ++k) {
+        const aiMaterial *material = scene->mMaterials[k];
+        const std::string name = material->GetName().C_Str();
+        const bool undefined = !missingLibraries.empty() && name != AI_DEFAULT_MATERIAL_NAME &&
+                               std::find(definedMaterials.begin(), definedMaterials.end(), name) ==
+                                   definedMaterials.end();
+        sourceDefaults.push_back(undefined || isSourceDefault(material, format));
+        materials.push_back(sourceDefaults.back() ? defaultMaterial : materialOf(material));
+    }
 
     std::string upWhy;
-    const bool yUp = sourceYUp(scene, format, options.up, upWhy);
-    // A quarter turn about X stands a +Y-up source upright: (x, y, z) becomes (x, -z, y).
-    // Written out, so that no rounding of a cosine leaves dust where a coordinate was 0.
-    const aiMatrix4x4 upright =
-        yUp ? aiMatrix4x4(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1) : aiMatrix4x4();
+    const aiMatrix4x4 upright = uprightTurn(scene, in, format, options.up, upWhy);
     ImportNotes notes;
-    SceneReader reader{scene, in, format, options.textured, notes, {}};
+    SceneReader reader{scene, in, sourceDefaults, options.textured, notes, {}};
     if (!reader.addNode(scene->mRootNode, upright)) return 1;
     if (reader.pieces.empty()) {
         fprintf(stderr, "importModel: %s holds no triangles\n", in.c_str());
@@ -534,9 +731,17 @@ int importModel(const std::string &in, const std::string &out, const ImportOptio
         std::remove(out.c_str());
         return 1;
     }
+    // The face colours were laid on the corners to carry them: they are said as what they are.
+    if (offColours) notes.colouredTriangles = 0;
     printNotes(out, model, notes, options.textured);
     printf("%s", textureNotes.c_str());
-    printf("  %s: %s\n", yUp ? "turned from +Y up to the game's +Z up" : "kept +Z up",
-           upWhy.c_str());
+    if (offColours) printf("  the OFF file's face colours kept, each face in its own colour\n");
+    if (!missingLibraries.empty())
+        printf(
+            "  WARNING: the .mtl it names is not there (%s): its materials are the one light "
+            "grey\n",
+            firstPlaces(missingLibraries).c_str());
+    if (format.otherFiles) printf("  one file read: %s\n", format.otherFiles);
+    printf("  %s\n", upWhy.c_str());
     return 0;
 }

@@ -152,6 +152,17 @@ int previewModel(const std::string &in, const std::string &out, bool textured,
     std::string texturePath = texture;
     if (textured && texturePath.empty())
         texturePath = std::filesystem::path(in).replace_extension(".tga").string();
+    std::error_code error;
+    if (textured && !std::filesystem::is_regular_file(texturePath, error)) {
+        fprintf(stderr,
+                "previewModel: %s: no such file%s: preview without --textured, or name a "
+                "texture with --texture T.tga\n",
+                texturePath.c_str(),
+                texture.empty() ? " (import writes it only where the model names a texture it "
+                                  "can read)"
+                                : "");
+        return 1;
+    }
     if (!openGameWindow(previewSize, previewSize)) return 1;
     Model model = loadModelQuietly(in, textured);
     setFixedState();

@@ -7,11 +7,13 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -22,10 +24,25 @@ bool readBytes(const std::string &path, std::string &bytes) {
     return !in.bad();
 }
 
-// OBJ files from Windows name their textures with backslashes.
-std::filesystem::path besideModel(const std::string &modelPath, std::string texturePath) {
+// Where a texture the model names may be: the path beside the model, or as it stands when it
+// is absolute; then its file name beside the model, which is where a texture named by a path
+// on the modeller's machine (C:\\models\\skin.jpg, /home/someone/skin.jpg) has come to be.
+// Files from Windows use backslashes.
+std::vector<std::filesystem::path> placesOf(const std::string &modelPath, std::string texturePath) {
     std::replace(texturePath.begin(), texturePath.end(), '\\', '/');
-    return std::filesystem::path(modelPath).parent_path() / texturePath;
+    const std::filesystem::path folder = std::filesystem::path(modelPath).parent_path();
+    const bool driveLetter = texturePath.size() >= 2 && texturePath[1] == ':' &&
+                             std::isalpha(static_cast<unsigned char>(texturePath[0]));
+    const std::filesystem::path named(texturePath);
+    std::vector<std::filesystem::path> places;
+    if (named.is_absolute())
+        places.push_back(named);
+    else if (!driveLetter)
+        places.push_back(folder / named);
+    const std::filesystem::path alone = folder / named.filename();
+    if (!named.filename().empty() && (places.empty() || places.front() != alone))
+        places.push_back(alone);
+    return places;
 }
 
 }  // namespace
@@ -71,10 +88,15 @@ bool writeTextureTga(const aiScene *scene, const std::string &modelPath,
             image.rgba.insert(image.rgba.end(), {t.r, t.g, t.b, t.a});
         }
     } else {
-        const std::filesystem::path path = besideModel(modelPath, texturePath);
-        std::string bytes;
-        if (!readBytes(path.string(), bytes)) {
-            why = "cannot read " + path.string();
+        std::string bytes, tried;
+        bool found = false;
+        for (const std::filesystem::path &path : placesOf(modelPath, texturePath)) {
+            found = readBytes(path.string(), bytes);
+            if (found) break;
+            tried += (tried.empty() ? "" : " nor ") + path.string();
+        }
+        if (!found) {
+            why = tried.empty() ? "names no file" : "cannot read " + tried;
             return false;
         }
         if (!decodeImage(bytes, image, why)) return false;

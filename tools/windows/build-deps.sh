@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # build-deps.sh -- SDL 1.2.15 and SDL_mixer 1.2.12 for Windows (x86_64, MinGW-w64), built from
 # Debian's own source packages, fetched through apt from the archive this machine's apt already
-# uses. Only what the game needs: SDL (windib, DirectX, WGL) with an SDLmain that leaves the
-# standard streams alone (the game decides where they go), SDL_mixer with WAV only.
+# uses. Only what the game needs: SDL (windib, DirectX, WGL, winmm's joysticks for the pads) with
+# an SDLmain that leaves the standard streams alone (the game decides where they go), SDL_mixer
+# with WAV only.
 #
 # Usage: build-deps.sh [CACHE]   (default /var/cache/wobbler-tests/mingw; root for apt-get source)
 # Leaves CACHE/prefix with bin/SDL.dll, bin/SDL_mixer.dll, bin/sdl-config, include/SDL, lib.
@@ -96,7 +97,7 @@ echo "build-deps: SDL 1.2.15"
   cd "$sdl_src"
   patch -R -p1 --quiet <debian/patches/dont_propagate_lpthread.diff
   ./configure --host=$host --prefix="$prefix" --enable-shared --disable-static \
-    --disable-stdio-redirect --disable-cdrom --disable-joystick
+    --disable-stdio-redirect --disable-cdrom
   make -j"$jobs"
   make install
 ) >"$work/sdl.log" 2>&1 || {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// keyrepeat.cpp -- SDL 1.2's key repeat as a rule over presses, releases and the clock, for a
-// platform whose SDL keeps none (emscripten's)
+// keyrepeat.cpp -- SDL 1.2's key repeat as a rule over presses, releases and the clock: for the
+// controls that are no keys (pad buttons, touch), and for a platform whose SDL keeps none
 #include "keyrepeat.h"
 
 bool keyPressed(HeldKey &held, int sym, uint32_t now, const KeyRepeat &repeat) {

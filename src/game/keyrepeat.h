@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// keyrepeat.h -- SDL 1.2's key repeat as a rule over presses, releases and the clock, for a
-// platform whose SDL keeps none (emscripten's)
+// keyrepeat.h -- SDL 1.2's key repeat as a rule over presses, releases and the clock: for the
+// controls that are no keys (pad buttons, touch), and for a platform whose SDL keeps none
 #pragma once
 
 #include <cstdint>
