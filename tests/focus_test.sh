@@ -15,6 +15,15 @@ script_setup focus_test
 
 # Out of the window's way: the game's window opens at the top left of the 1280 x 1024 screen.
 pointer_away() { xdotool mousemove 1270 1010; }
+# The pointer read back from the server: a check made with it inside the window tests nothing.
+expect_pointer_away() {
+  local where
+  if where=$(pointer_outside "$win"); then
+    pass "$1: the pointer is away from the window"
+  else
+    fail "$1: $where"
+  fi
+}
 
 # Starts the game (with extra preloads $1) and waits for its window; sets game_pid and win.
 start_game() {
@@ -74,6 +83,7 @@ ends_with_escape() {
 #    first frame, and after a resize goes on at the new size (the intro's text runs out).
 pointer_away
 if start_game "$shim"; then
+  expect_pointer_away "a focus loss at the mode set"
   if shot_until 80 "$work/first.png" has_text; then
     pass "a focus loss at the mode set: the first frame is drawn"
   else
@@ -108,6 +118,7 @@ if start_game ""; then
     cp "$work/still.png" "$work/standing.png"
   done
   pointer_away
+  expect_pointer_away "inactive"
   # Inactive, the game sleeps in its wait for the next event: its processor time stops.
   if ! idle_game; then
     fail "the pointer left, yet the game still runs: nothing can be tested"

@@ -517,12 +517,14 @@ TEST_F(Keys, F1TogglesFullScreen) {
     ASSERT_TRUE(openGLWindow());
     surface = SDL_GetVideoSurface();
     ASSERT_NE(surface, nullptr);
-    const Uint32 before = surface->flags & SDL_FULLSCREEN;
+    // The game's own flag: on Windows full screen is a window without its frame, with no
+    // full-screen flag on the surface.
+    const bool before = fullScreen;
     press(SDLK_F1);
-    EXPECT_NE(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN, before);
+    EXPECT_NE(fullScreen, before);
     release(SDLK_F1);
     press(SDLK_F1);
-    EXPECT_EQ(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN, before);
+    EXPECT_EQ(fullScreen, before);
 }
 
 // A held F1 repeats like any key, but only its press toggles: a key-down for a key already down,
@@ -531,21 +533,21 @@ TEST_F(Controls, AHeldF1TogglesOnce) {
     ASSERT_TRUE(openGLWindow());
     surface = SDL_GetVideoSurface();
     ASSERT_NE(surface, nullptr);
-    const Uint32 before = surface->flags & SDL_FULLSCREEN;
+    const bool before = fullScreen;
     const uint32_t setsBefore = modeSets;
     press(SDLK_F1);
-    const Uint32 toggled = SDL_GetVideoSurface()->flags & SDL_FULLSCREEN;
+    const bool toggled = fullScreen;
     EXPECT_NE(toggled, before);
     const uint32_t setsAfterPress = modeSets;
     for (int repeat = 0; repeat < 5; ++repeat) press(SDLK_F1);
-    EXPECT_EQ(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN, toggled);
+    EXPECT_EQ(fullScreen, toggled);
     EXPECT_EQ(modeSets, setsAfterPress) << "a repeat set the mode again";
     release(SDLK_F1);
 
     // The touch control, held through its repeats, toggles back once.
     controlDown(SDLK_F1, 0);
     repeatControls(400);
-    EXPECT_EQ(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN, before);
+    EXPECT_EQ(fullScreen, before);
     controlUp(SDLK_F1);
     surface = SDL_GetVideoSurface();
     EXPECT_LE(modeSets - setsBefore, 2u);

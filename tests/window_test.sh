@@ -89,7 +89,9 @@ fi
 
 # 2. The window manager's close request (WM_DELETE_WINDOW); a missing icon
 #    file leaves the window without an icon.
-mkdir -p "$work/bare/data"
+mkdir -p "$work/bare"
+cp -r "$here/data" "$work/bare/"
+rm -f "$work/bare/data/wobbler.bmp"
 if start_game "$work/bare"; then
   if xprop -id "$win" _NET_WM_ICON | grep -q 'not found'; then
     pass "no icon without data/wobbler.bmp"
@@ -101,7 +103,8 @@ if start_game "$work/bare"; then
 fi
 
 # 3. The icon: a 32 x 32, 16-colour BMP beside the game becomes the window's icon.
-mkdir -p "$work/icon/data"
+mkdir -p "$work/icon"
+cp -r "$work/bare/data" "$work/icon/"
 convert -size 32x32 xc:navy -fill gold -draw 'circle 16,16 16,5' -colors 16 -type Palette \
   "BMP3:$work/icon/data/wobbler.bmp"
 if start_game "$work/icon"; then
@@ -264,7 +267,160 @@ if start_game "$here"; then
   expect_clean_end "Escape after the cover"
 fi
 
-# 7. No display to show a window on: the start-up error line, "Closing game"
+# Client size of the game's window, read from the server: "WIDTHxHEIGHT".
+client_size() { xwininfo -id "$win" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }'; }
+# Presses F1 and waits until the game has taken it: i, pressed after it, changes the panel (the
+# inventory's selection shows or goes), which the game does only after the F1 before it. Full
+# screen on a display with no window manager leaves the window as it is here.
+f1_taken() {
+  shot "$work/f1-before.png"
+  xdotool key --window "$win" F1 i
+  panel_changed() {
+    game_window && shot "$work/f1-after.png" &&
+      [ "$(identify -format %wx%h "$work/f1-after.png")" = "$(identify -format %wx%h "$work/f1-before.png")" ] &&
+      [ "$(compare -metric AE "$work/f1-before.png" "$work/f1-after.png" null: 2>&1 | awk '{ printf "%d", $1 }')" -gt 0 ]
+  }
+  poll_while_alive "$game_pid" panel_changed
+}
+
+# 8. Full screen and back keeps the window's size: the design's, and after a resize the player's.
+if start_game "$here"; then
+  drawn_shot "$work/f1-start.png"
+  # The intro text runs out after 5 s; from then on only the game's keys change the picture.
+  for _ in $(seq 1 40); do
+    sleep 0.5
+    shot "$work/f1-still.png"
+    [ "$(compare -metric AE "$work/f1-start.png" "$work/f1-still.png" null: 2>&1 | awk '{ printf "%d", $1 }')" -eq 0 ] && break
+    cp "$work/f1-still.png" "$work/f1-start.png"
+  done
+  f1_taken
+  full=$(client_size)
+  f1_taken
+  first_back=$(client_size)
+  resize_to 800 600
+  f1_taken
+  f1_taken
+  second_back=$(client_size)
+  echo "full screen: $full, back at $first_back; after a resize to 800x600 back at $second_back"
+  if [ "$first_back" = 1024x768 ] && [ "$second_back" = 800x600 ]; then
+    pass "F1 twice gives the window back its size, the player's included"
+  else
+    fail "F1 twice: back at $first_back (1024x768 wanted), after a resize at $second_back (800x600 wanted)"
+  fi
+  if kill -0 "$game_pid" 2>/dev/null; then
+    xdotool key --window "$win" Escape
+    expect_clean_end "Escape after full screen and back"
+  else
+    fail "the game died in full screen and back"
+    wait_game
+    tail -n 20 "$work/err"
+  fi
+fi
+
+# 9. F1 held for 2 s, 3 times over, never ends the game.
+if start_game "$here"; then
+  drawn_shot "$work/held.png"
+  for hold in 1 2 3; do
+    xdotool keydown --window "$win" F1
+    sleep 2
+    xdotool keyup --window "$win" F1
+    kill -0 "$game_pid" 2>/dev/null || break
+    # Back out of full screen if the hold ended in it, then on with the window there is.
+    game_window || poll_while_alive "$game_pid" game_window
+  done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    pass "F1 held for 2 s, $hold times: the game goes on"
+    xdotool key --window "$win" Escape
+    expect_clean_end "Escape after F1 held"
+  else
+    fail "F1 held: the game ended in hold $hold"
+    wait_game
+    tail -n 5 "$work/out" "$work/err"
+  fi
+fi
+
+# 10. A data/ in the working directory that lacks the game's files is passed over for the one
+#     beside the program: the game draws its panel, and no texture failed to load.
+mkdir -p "$work/unrelated/data"
+echo "notes" >"$work/unrelated/data/notes.txt"
+if start_game "$work/unrelated"; then
+  drawn_or_failed() { grep -q 'cannot load' "$work/err" || panel_drawn "$work/unrelated.png"; }
+  poll_while_alive "$game_pid" drawn_or_failed
+  if grep -q 'cannot load' "$work/err"; then
+    fail "an unrelated data/ in the working directory was taken: $(grep -c 'cannot load' "$work/err") load errors"
+  elif panel_drawn "$work/unrelated.png"; then
+    pass "an unrelated data/ in the working directory is passed over; the game draws"
+  else
+    fail "with an unrelated data/ in the working directory the game ended"
+  fi
+  xdotool key --window "$win" Escape
+  expect_clean_end "Escape with an unrelated data/"
+fi
+
+# 11. No data/ at all, started from the program's own folder: status 1, and the error line names
+#     each place it looked once.
+mkdir -p "$work/alone"
+cp "$game" "$work/alone/wobbler"
+(cd "$work/alone" && LD_PRELOAD=$preload exec ./wobbler) >"$work/out" 2>"$work/err"
+status=$?
+line=$(grep -m 1 '^findDataFolder: ' "$work/err")
+places=$(sed 's/.*looked in //' <<<"$line" | tr -d ' ' | tr ',' '\n')
+if [ "$status" -eq 1 ] && grep -qx "$work/alone/data" <<<"$places" &&
+  [ -z "$(sort <<<"$places" | uniq -d)" ]; then
+  pass "without data/: status 1, each place named once: \"$line\""
+else
+  fail "without data/: status $status, \"$line\""
+fi
+
+# 11b. The program's only data/ has lost its font: the game still starts with what there is, says
+#      so, and ends cleanly; a damaged install is played, not refused.
+mkdir -p "$work/nofont"
+cp "$game" "$work/nofont/wobbler"
+cp -r "$here/data" "$work/nofont/"
+rm -f "$work/nofont/data/Font.tga"
+if game="$work/nofont/wobbler" start_game "$work/nofont"; then
+  said_playing() { grep -q '^findDataFolder: no data folder holds Font.tga; playing with' "$work/err"; }
+  poll_while_alive "$game_pid" said_playing
+  if said_playing; then
+    pass "a data/ without its font is still played, and the game says so"
+  else
+    fail "a data/ without its font: no word of it on standard error"
+  fi
+  xdotool key --window "$win" Escape
+  expect_clean_end "Escape with a data/ that lost its font"
+else
+  fail "a data/ without its font: no window ($(head -c 300 "$work/err"))"
+fi
+
+# 12. A screen smaller than the window: it opens at the largest 4:3 size that fits.
+small_dir=$work/small-screen
+mkdir -p "$small_dir"
+main_xvfb=$xvfb_pid
+if xvfb_screen=1024x700x24 start_xvfb "$small_dir"; then
+  small_xvfb=$xvfb_pid
+  # The clean-up stops the test's own display.
+  xvfb_pid=$main_xvfb
+  (cd "$here" && DISPLAY=$xvfb_display LD_PRELOAD=$preload exec "$game") >"$work/out" 2>"$work/err" &
+  game_pid=$!
+  if DISPLAY=$xvfb_display wait_window "$game_pid"; then
+    size=$(DISPLAY=$xvfb_display client_size)
+    DISPLAY=$xvfb_display xdotool key --window "$win" Escape
+    expect_clean_end "Escape on a 1024 x 700 screen"
+    note=$(grep -m 1 '^windowSizeOnScreen: ' "$work/out")
+    if [ "$size" = 933x700 ] && [ -n "$note" ]; then
+      pass "on a 1024 x 700 screen the window opens at $size: \"$note\""
+    else
+      fail "on a 1024 x 700 screen the window is $size (933x700 wanted), said: \"$note\""
+    fi
+  else
+    fail "no window on a 1024 x 700 screen"
+  fi
+  kill "$small_xvfb"
+else
+  fail "no 1024 x 700 screen: $own_display_error"
+fi
+
+# 13. No display to show a window on: the start-up error line, "Closing game"
 #    and status 1 within seconds, never a game that runs unseen. A display
 #    number with no server behind it: no socket and no lock file.
 none=

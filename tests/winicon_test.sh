@@ -20,9 +20,13 @@ fail() {
 }
 pass() { echo "ok: $*"; }
 
-# Built as the game's build does on Windows: the checkout on the include path.
+# Built as the game's build does on Windows: the checkout on the include path, and the
+# version header the build writes (its values are checked on the real program, by
+# tests/windows/package_test.sh).
 printf 'int main(void) { return 0; }\n' >"$tmp/tiny.c"
-if ! x86_64-w64-mingw32-windres -I "$checkout" "$checkout/dist/wobbler.rc" -O coff -o "$tmp/icon.res" ||
+printf '#define %s\n' 'WOBBLER_VERSION "0.0.0"' 'WOBBLER_VERSION_NUMBERS 0,0,0,0' \
+  'WOBBLER_COMPANY "company"' 'WOBBLER_COPYRIGHT "copyright"' >"$tmp/wobblerversion.h"
+if ! x86_64-w64-mingw32-windres -I "$checkout" -I "$tmp" "$checkout/dist/wobbler.rc" -O coff -o "$tmp/icon.res" ||
   ! x86_64-w64-mingw32-gcc -o "$tmp/tiny.exe" "$tmp/tiny.c" "$tmp/icon.res"; then
   echo "winicon_test: the resource script does not build"
   exit 1

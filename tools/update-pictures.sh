@@ -16,7 +16,7 @@ cmake --build "$build" -j"$(nproc)" --target pictures_test
 # Every state, in one process, as the test runs them.
 run=("$build/tests/pictures_test" --gtest_filter='States/Pictures.*')
 if [ -z "${DISPLAY:-}" ]; then
-  run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
+  run=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}")
 fi
 WOBBLER_UPDATE_PICTURES=1 "${run[@]}"
 

@@ -39,6 +39,9 @@ VIAddVersionKey "LegalCopyright" "MIT licence; see licences\LICENSE.txt"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallMode"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${UNINSTALL_KEY}"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
+; MultiUser sets $INSTDIR to the mode's default (or the folder of an earlier install) in .onInit
+; and again when the mode is chosen on its page: a folder given as /D= wins over both.
+!define MULTIUSER_INSTALLMODE_FUNCTION keepFolderOfCommandLine
 !include MultiUser.nsh
 !include MUI2.nsh
 
@@ -55,12 +58,44 @@ VIAddVersionKey "LegalCopyright" "MIT licence; see licences\LICENSE.txt"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; No InstallDir: $INSTDIR is empty at the start of .onInit unless /D= gave it.
+Var folderOfCommandLine
+
 Function .onInit
+  StrCpy $folderOfCommandLine $INSTDIR
   !insertmacro MULTIUSER_INIT
+FunctionEnd
+
+Function keepFolderOfCommandLine
+  ${If} $folderOfCommandLine != ""
+    StrCpy $INSTDIR $folderOfCommandLine
+  ${EndIf}
+FunctionEnd
+
+; A running game holds its program file, which Windows then lets nobody open for writing: the
+; uninstall would delete what it could and leave the rest. It waits for the player to close the
+; game, or gives up with error level 2 having changed nothing (silent: at once).
+Function un.waitForTheGame
+  ${IfNot} ${FileExists} "$INSTDIR\wobbler.exe"
+    Return
+  ${EndIf}
+  ${Do}
+    ClearErrors
+    FileOpen $0 "$INSTDIR\wobbler.exe" a
+    ${IfNot} ${Errors}
+      FileClose $0
+      Return
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${NAME} is running. Close the game, then choose Retry to uninstall it." /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Quit
+  retry:
+  ${Loop}
 FunctionEnd
 
 Function un.onInit
   !insertmacro MULTIUSER_UNINIT
+  Call un.waitForTheGame
 FunctionEnd
 
 Section "Install"
@@ -85,6 +120,8 @@ Section "Install"
 SectionEnd
 
 Section "Uninstall"
+  ; Once more: the game may have been started while the confirmation page waited.
+  Call un.waitForTheGame
   ; Only what the installer put there: a folder chosen by hand may hold other files.
   !include "${LISTS}/uninstall-files.nsh"
   Delete "$INSTDIR\uninstall.exe"

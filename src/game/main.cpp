@@ -31,17 +31,19 @@
 
 namespace {
 
-// Every asset is read as data/... relative to the working directory. Started
-// from anywhere else (a desktop menu, another folder), the game moves into the
-// first folder that holds a data/: beside the program (the build tree links the
-// checkout's there), the installed layout seen from the program (wherever the
-// prefix was moved), then the folder fixed at build time. Says where it looked
-// and returns false when there is none.
+// Every asset is read as data/... relative to the working directory. The game moves into the
+// first place whose data/ holds the game's data, judged by the font every data folder has (an
+// empty or unrelated data/ is passed over): the working directory, beside the program (the build
+// tree links the checkout's there), the installed layout seen from the program (wherever the
+// prefix was moved), then the folder fixed at build time. Where no data/ has the font, the first
+// data/ there is still taken: a damaged install starts and plays with what it has, as its
+// loaders allow. Says where it looked, each place once, and returns false when there is no
+// data/ at all.
+constexpr char dataMarker[] = "Font.tga";
+
 bool findDataFolder(const char *programArg) {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (fs::is_directory("data", error)) return true;
-
     std::vector<fs::path> places = {fs::current_path(error)};
     const fs::path program = programFile(programArg);
     if (!program.empty()) {
@@ -51,16 +53,36 @@ bool findDataFolder(const char *programArg) {
     }
     if (*WOBBLER_DATA_DIR) places.push_back(WOBBLER_DATA_DIR);
 
-    std::string looked;
+    std::vector<fs::path> looked;
+    // The place of the first data/ of any kind, for when none holds the game's data.
+    fs::path firstData;
     for (const fs::path &place : places) {
         const fs::path data = (place / "data").lexically_normal();
-        if (fs::is_directory(data, error)) {
+        // The same folder by another name (the working directory is the program's, a link, a
+        // name in other letter case on Windows) is looked at once.
+        const auto same = [&](const fs::path &seen) {
+            std::error_code ignored;
+            return seen == data || fs::equivalent(seen, data, ignored);
+        };
+        if (std::any_of(looked.begin(), looked.end(), same)) continue;
+        looked.push_back(data);
+        if (fs::is_regular_file(data / dataMarker, error)) {
             fs::current_path(place, error);
             if (!error) return true;
         }
-        looked += (looked.empty() ? "" : ", ") + data.string();
+        if (firstData.empty() && fs::is_directory(data, error)) firstData = place;
     }
-    fprintf(stderr, "findDataFolder: no data folder for the game; looked in %s\n", looked.c_str());
+    if (!firstData.empty()) {
+        fs::current_path(firstData, error);
+        if (!error) {
+            fprintf(stderr, "findDataFolder: no data folder holds %s; playing with %s\n",
+                    dataMarker, (firstData / "data").lexically_normal().string().c_str());
+            return true;
+        }
+    }
+    std::string names;
+    for (const fs::path &data : looked) names += (names.empty() ? "" : ", ") + data.string();
+    fprintf(stderr, "findDataFolder: no data folder for the game; looked in %s\n", names.c_str());
     return false;
 }
 
@@ -109,9 +131,10 @@ int SDL_main(int argc, char **argv) {
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
         Quit(1);
     }
-    if (!openGameWindow(hudWidth, hudHeight)) Quit(1);
+    const WindowSize size = windowSizeOnScreen({hudWidth, hudHeight});
+    if (!openGameWindow(size.width, size.height)) Quit(1);
     openAudio();
-    startGame(hudWidth, hudHeight);
+    startGame(size.width, size.height);
     // A pad is welcome, never needed: without joystick support or a pad the game starts as ever.
     openPads(SDL_GetTicks());
 

@@ -49,7 +49,7 @@ void handleEvent(const SDL_Event &event) {
             handlePadEvent(event, SDL_GetTicks());
             break;
         case SDL_VIDEORESIZE:
-            if (!resizeVideo(event.resize.w, event.resize.h)) Quit(1);
+            if (!takeResize(event.resize.w, event.resize.h)) Quit(1);
             break;
         case SDL_VIDEOEXPOSE:
             // The window lost some of its picture (shown again, uncovered): a frame that changed

@@ -3,6 +3,7 @@
 // window opened again at a new size, and the game's one end
 #include "startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,8 +18,58 @@
 
 namespace {
 
+#ifdef _WIN32
+// SDL 1.2 for Windows resizes a GL window in place, keeping the window and its GL context, only
+// when the flags asked for are those the window has: an asynchronous blit (no meaning for GL) and
+// hardware acceleration (it never grants them) would make every mode set shut GL down, make and
+// destroy a probe window for the pixel format and start a new context. Hardware surfaces and a
+// palette SDL itself takes out of a GL mode.
+constexpr Uint32 startFlags = SDL_OPENGL | SDL_HWSURFACE | SDL_RESIZABLE | SDL_HWPALETTE;
+constexpr bool askForHardwareBlits = false;
+#else
 constexpr Uint32 startFlags =
     SDL_OPENGL | SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RESIZABLE | SDL_HWPALETTE;
+constexpr bool askForHardwareBlits = true;
+#endif
+
+// The window's size when full screen began: where leaving full screen takes it back.
+WindowSize windowedSize = {0, 0};
+// The desktop's size as SDL reports it before the first mode set (afterwards it reports the
+// mode's): the room a window has where the system tells no work area.
+WindowSize desktopSize = {0, 0};
+
+void noteDesktopSize() {
+    if (surface || desktopSize.width > 0) return;
+    if (const SDL_VideoInfo *info = SDL_GetVideoInfo())
+        desktopSize = {info->current_w, info->current_h};
+}
+
+// The room for a window: the system's work area and frame, else the desktop with no frame.
+bool screenRoom(WindowSize &work, WindowSize &frame) {
+    if (systemWorkArea(work, frame)) return true;
+    if (desktopSize.width <= 0 || desktopSize.height <= 0) return false;
+    work = desktopSize;
+    frame = {0, 0};
+    return true;
+}
+
+bool sameSize(WindowSize a, WindowSize b) {
+    return a.width == b.width && a.height == b.height;
+}
+
+// Where leaving full screen goes: the size from before, or the nearest that fits the screen now.
+WindowSize sizeBack() {
+    WindowSize work, frame;
+    if (!screenRoom(work, frame)) return windowedSize;
+    const WindowSize fitted = fitWindowSize(work, frame, windowedSize);
+    if (!sameSize(fitted, windowedSize))
+        printf(
+            "toggleFullScreen: the window's %dx%d does not fit the work area %dx%d with its "
+            "frame %dx%d; back at %dx%d\n",
+            windowedSize.width, windowedSize.height, work.width, work.height, frame.width,
+            frame.height, fitted.width, fitted.height);
+    return fitted;
+}
 
 // A held key acts again after the delay and then every interval, in ms: a held i toggles the
 // inventory at this pace, and a held verb fires again as soon as the verbs are idle.
@@ -64,6 +115,33 @@ void dropModeSetFocusLoss() {
 
 Uint32 videoFlags = startFlags;
 uint32_t modeSets = 0;
+bool fullScreen = false;
+
+WindowSize fitWindowSize(WindowSize work, WindowSize frame, WindowSize design) {
+    if (design.width <= 0 || design.height <= 0) return {1, 1};
+    const int64_t roomWidth = std::max(1, work.width - frame.width);
+    const int64_t roomHeight = std::max(1, work.height - frame.height);
+    if (design.width <= roomWidth && design.height <= roomHeight) return design;
+    // The side that runs out of room first sets the scale.
+    if (roomWidth * design.height <= roomHeight * design.width)
+        return {int(roomWidth),
+                int(std::max<int64_t>(1, roomWidth * design.height / design.width))};
+    return {int(std::max<int64_t>(1, roomHeight * design.width / design.height)), int(roomHeight)};
+}
+
+WindowSize windowSizeOnScreen(WindowSize design) {
+    noteDesktopSize();
+    WindowSize work, frame;
+    if (!screenRoom(work, frame)) return design;
+    const WindowSize fitted = fitWindowSize(work, frame, design);
+    if (!sameSize(fitted, design))
+        printf(
+            "windowSizeOnScreen: %dx%d does not fit the work area %dx%d with its frame %dx%d; "
+            "the window opens at %dx%d\n",
+            design.width, design.height, work.width, work.height, frame.width, frame.height,
+            fitted.width, fitted.height);
+    return fitted;
+}
 
 bool openGameWindow(int width, int height) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
@@ -76,7 +154,8 @@ bool openGameWindow(int width, int height) {
         return false;
     }
 
-    if (videoInfo->blit_hw) videoFlags |= SDL_HWACCEL;
+    if (askForHardwareBlits && videoInfo->blit_hw) videoFlags |= SDL_HWACCEL;
+    noteDesktopSize();
 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     askForSwapInterval();
@@ -114,6 +193,11 @@ void startGame(int width, int height) {
     loadSounds();
 }
 
+bool takeResize(int width, int height) {
+    if (surface && surface->w == width && surface->h == height) return true;
+    return resizeVideo(width, height) != nullptr;
+}
+
 SDL_Surface *resizeVideo(int width, int height) {
     surface = SDL_SetVideoMode(width, height, windowBpp, videoFlags);
     if (!surface) {
@@ -129,12 +213,32 @@ SDL_Surface *resizeVideo(int width, int height) {
 }
 
 void toggleFullScreen() {
-    if (!surface || SDL_WM_ToggleFullScreen(surface)) return;
-    const int width = surface->w, height = surface->h;
+    if (!surface) return;
+    if (!fullScreen) windowedSize = {surface->w, surface->h};
+    WindowSize client;
+    if (windowOverMonitor(!fullScreen, client)) {
+        fullScreen = !fullScreen;
+        const WindowSize want = fullScreen ? client : sizeBack();
+        if (resizeVideo(want.width, want.height)) return;
+        Quit(1);
+    }
+    if (SDL_WM_ToggleFullScreen(surface)) {
+        fullScreen = !fullScreen;
+        if (fullScreen) return;
+        const WindowSize back = sizeBack();
+        if (sameSize(back, {surface->w, surface->h}) || resizeVideo(back.width, back.height))
+            return;
+        Quit(1);
+    }
+    const WindowSize was = {surface->w, surface->h};
+    const WindowSize want = fullScreen ? sizeBack() : was;
     videoFlags ^= SDL_FULLSCREEN;
-    if (resizeVideo(width, height)) return;
+    if (resizeVideo(want.width, want.height)) {
+        fullScreen = !fullScreen;
+        return;
+    }
     videoFlags ^= SDL_FULLSCREEN;
-    if (resizeVideo(width, height)) return;
+    if (resizeVideo(was.width, was.height)) return;
     // Neither mode can be had: ended as after a failed resize, everything released.
     Quit(1);
 }
@@ -148,6 +252,8 @@ void restoreGLResources() {
 void resetStartup() {
     videoFlags = startFlags;
     modeSets = 0;
+    fullScreen = false;
+    windowedSize = {0, 0};
 }
 
 [[noreturn]] void Quit(int code) {

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// sys.cpp -- non-portable functions: the program's own file, and where its diagnostic lines go
+// sys.cpp -- non-portable functions: the program's own file, where its diagnostic lines go, and
+// what the window system tells of the screen
 #include "sys.h"
 
 #include <cstdio>
 #include <system_error>
 
 #ifdef _WIN32
+#include <SDL/SDL.h>
+#include <SDL/SDL_syswm.h>
 #include <windows.h>
 
 #include <cwchar>
@@ -73,4 +76,68 @@ void keepDiagnostics() {
 }
 #else
 void keepDiagnostics() {}
+#endif
+
+#ifdef _WIN32
+namespace {
+
+// SDL 1.2's own style for a resizable window (its windib driver), and what full screen takes off.
+constexpr LONG resizableStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_MAXIMIZEBOX;
+// The window's style and place from before full screen.
+LONG styleBeforeCover = 0;
+RECT placeBeforeCover = {};
+
+HWND gameWindow() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWMInfo(&info) > 0 ? info.window : nullptr;
+}
+
+}  // namespace
+
+bool systemWorkArea(WindowSize &work, WindowSize &frame) {
+    RECT area;
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return false;
+    RECT framed = {0, 0, 0, 0};
+    if (!AdjustWindowRectEx(&framed, resizableStyle, FALSE, 0)) return false;
+    work = {int(area.right - area.left), int(area.bottom - area.top)};
+    frame = {int(framed.right - framed.left), int(framed.bottom - framed.top)};
+    return true;
+}
+
+bool windowOverMonitor(bool on, WindowSize &client) {
+    const HWND window = gameWindow();
+    if (!window) return false;
+    constexpr UINT placeFlags = SWP_FRAMECHANGED | SWP_NOOWNERZORDER | SWP_SHOWWINDOW;
+    if (!on) {
+        SetWindowLongW(window, GWL_STYLE, styleBeforeCover);
+        const RECT &was = placeBeforeCover;
+        SetWindowPos(window, HWND_NOTOPMOST, was.left, was.top, was.right - was.left,
+                     was.bottom - was.top, placeFlags);
+        RECT inside;
+        GetClientRect(window, &inside);
+        client = {int(inside.right), int(inside.bottom)};
+        return true;
+    }
+    MONITORINFO monitor;
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return false;
+    styleBeforeCover = GetWindowLongW(window, GWL_STYLE);
+    GetWindowRect(window, &placeBeforeCover);
+    SetWindowLongW(window, GWL_STYLE, (styleBeforeCover & ~resizableStyle) | WS_POPUP);
+    const RECT &whole = monitor.rcMonitor;
+    client = {int(whole.right - whole.left), int(whole.bottom - whole.top)};
+    SetWindowPos(window, HWND_TOP, whole.left, whole.top, client.width, client.height, placeFlags);
+    return true;
+}
+#else
+bool systemWorkArea(WindowSize &, WindowSize &) {
+    return false;
+}
+
+bool windowOverMonitor(bool, WindowSize &) {
+    return false;
+}
 #endif

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// sys.h -- non-portable functions: the program's own file, and where its diagnostic lines go
+// sys.h -- non-portable functions: the program's own file, where its diagnostic lines go, and
+// what the window system tells of the screen
 #pragma once
 
 #include <filesystem>
@@ -15,3 +16,19 @@ std::filesystem::path programFile(const char *programArg);
 // new at each start. Streams the caller handed over (a console, a pipe, a file) are
 // kept, as everywhere else.
 void keepDiagnostics();
+
+// A size in pixels: a window's client area, a screen's work area, a frame's added width and
+// height.
+struct WindowSize {
+    int width;
+    int height;
+};
+
+// The screen's work area (less the task bar) and the frame a window of SDL's resizable style
+// adds to its client area (Windows: SystemParametersInfo and AdjustWindowRectEx). False where the
+// system tells neither.
+bool systemWorkArea(WindowSize &work, WindowSize &frame);
+// Windows' full screen without a mode change: on, the game's window loses its frame and covers
+// its whole monitor, whose size goes into client; off, the window gets back the frame and the
+// place it had before. False where there is no such window (other systems, or SDL names none).
+bool windowOverMonitor(bool on, WindowSize &client);

@@ -19,7 +19,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # come up, with the reason in own_display_error.
 xs_start_display() {
   local started=0
-  start_xvfb "$1" -noreset || started=1
+  start_xvfb "$1" || started=1
   xs_xvfb=$xvfb_pid
   xs_display=$xvfb_display
   return "$started"

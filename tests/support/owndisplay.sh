@@ -21,14 +21,18 @@ poll_while_alive() {
 }
 
 # start_xvfb DIR [XVFB-OPTION...]: starts Xvfb on a free display (it names the number it took in
-# DIR/display once it takes clients); sets xvfb_pid, for the caller's clean-up, and xvfb_display
-# (":N"). Returns 1, with the reason in own_display_error, when the server ends or hangs first.
+# DIR/display once it takes clients) with a screen of xvfb_screen (1280x1024x24 unless set); sets
+# xvfb_pid, for the caller's clean-up, and xvfb_display (":N"). Returns 1, with the reason in
+# own_display_error, when the server ends or hangs first. The server never resets: one that
+# resets when its last client goes would put the pointer back in the middle of the screen,
+# undoing a move made while no other client was connected.
 start_xvfb() {
   local dir=$1
   shift
   own_display_error=
   xvfb_display=
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$dir/display" 2>"$dir/xvfb" &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -nolisten tcp -noreset "$@" \
+    3>"$dir/display" 2>"$dir/xvfb" &
   xvfb_pid=$!
   if ! poll_while_alive "$xvfb_pid" test -s "$dir/display"; then
     own_display_error="Xvfb did not start: $(cat "$dir/xvfb")"
@@ -41,4 +45,18 @@ start_xvfb() {
 own_display() {
   start_xvfb "$1" || return 1
   export DISPLAY=$xvfb_display
+}
+
+# pointer_outside WINDOW: whether the pointer, read back from the server, is outside WINDOW.
+# Says where the pointer and the window are when it is not.
+pointer_outside() {
+  local X Y SCREEN WINDOW WIDTH HEIGHT
+  eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+  local px=$X py=$Y
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+  if [ "$px" -ge "$X" ] && [ "$px" -lt $((X + WIDTH)) ] && [ "$py" -ge "$Y" ] &&
+    [ "$py" -lt $((Y + HEIGHT)) ]; then
+    echo "the pointer at $px,$py is inside the window at $X,$Y (${WIDTH}x$HEIGHT)"
+    return 1
+  fi
 }

@@ -3,8 +3,8 @@
 # wine_test.sh -- the Windows downloads, made here and run under Wine on a bare X server (no
 # window manager) in a fresh Wine prefix: the zip's game draws its first frame as the Linux
 # game does, walks, speaks, sounds, resizes, ends, finds data/ from anywhere, says where it
-# looked when there is none; the numbers read and print as on Linux; the installer installs
-# silently, its shortcut starts the game, its uninstaller takes everything away again.
+# looked when there is none; the numbers read and print as on Linux. (The installer and the
+# program's resources: package_test.sh.)
 # Usage: wine_test.sh BUILD-FOLDER   (working directory: the checkout; builds the downloads in
 #   BUILD-FOLDER/windows, the dependencies cached in WOBBLER_MINGW_CACHE or its default)
 set -uo pipefail
@@ -17,23 +17,12 @@ for tool in wine wineserver wineboot Xvfb xdotool xwd convert compare unzip make
 done
 
 . "$checkout/tests/support/gamescript.sh"
+. "$checkout/tests/windows/winesupport.sh"
 script_setup wine_test
-wine_cleanup() {
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-  script_cleanup
-}
 trap wine_cleanup EXIT
 
 # 1. The downloads, with the dependencies from their cache.
-started=$SECONDS
-if ! bash "$checkout/tools/windows/package.sh" "$build" >"$work/package.log" 2>&1; then
-  tail -n 30 "$work/package.log"
-  script_stops=1 fail "tools/windows/package.sh failed"
-fi
-zipfile=$(ls "$build"/wobbler-*-windows-x64.zip)
-installer=$(ls "$build"/wobbler-*-windows-x64-setup.exe)
-echo "wine_test: downloads made in $((SECONDS - started)) s: $(stat -c %s "$zipfile") bytes of zip," \
-  "$(stat -c %s "$installer") bytes of installer"
+wine_downloads "$build"
 
 # The program itself carries the icon group "A" (and nothing else of ours needs a DLL more).
 exe_in_zip=$(unzip -Z1 "$zipfile" | grep '/wobbler\.exe$')
@@ -56,20 +45,8 @@ else
   fail "SDL.dll was built without joystick support"
 fi
 
-# 2. A fresh prefix, on this test's own display. Neither Mono nor Gecko is wanted (nor offered),
-#    nor Wine's copies of Start-menu entries in the desktop's menus (outside the prefix).
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-started=$SECONDS
-wineboot -i >"$work/wineboot.log" 2>&1
-wineserver -w
-[ -d "$WINEPREFIX/drive_c/windows" ] || script_stops=1 fail "wineboot made no prefix: $(cat "$work/wineboot.log")"
-echo "wine_test: a fresh prefix in $((SECONDS - started)) s"
-drive_c=$WINEPREFIX/drive_c
-
-shot() { xwd -silent -id "$win" | convert xwd:- "$1"; }
-band_colours() {
-  convert "$1" -crop "$(identify -format %w "$1")x$(($3 - $2))+0+$2" +repage -format '%k' info:
-}
+# 2. A fresh prefix, on this test's own display.
+fresh_wine_prefix
 # Pixels of picture $1 more than 16 levels off picture $2 in some channel, and the largest
 # difference (the picture test's measure); its tolerance is 786 pixels.
 picture_difference() {
@@ -79,16 +56,6 @@ picture_difference() {
 }
 # Lines on standard output that are the walk-area test's position lines.
 walk_lines() { tr -d '\r' <"$work/out" | grep -c -E '^-?[0-9]+\.[0-9]+ -?[0-9]+\.[0-9]+$'; }
-# Waits up to $1 tenths of a second until "$2" holds; returns 1 if it never did.
-wait_for() {
-  local tries=$1
-  shift
-  for _ in $(seq 1 "$tries"); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # Starts the zip's game (or $2) in folder $1, its output in work/out and work/err.
 start_wine_game() {
   local exe=${2:-$game_dir/wobbler.exe}
@@ -123,6 +90,11 @@ rm -f "$work/audio.raw"
 xdotool mousemove 1270 1010
 start_wine_game "$game_dir"
 if find_game_window "the zip's game" pointer-away; then
+  if where=$(pointer_outside "$win"); then
+    pass "the zip's game starts with the pointer away from its window"
+  else
+    fail "the pointer-away start ran with $where"
+  fi
   geom=$(xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')
   [ "$geom" = "WIDTH=1024 HEIGHT=768 " ] && pass "window 1024 x 768" || fail "window $geom"
 
@@ -199,6 +171,153 @@ if find_game_window "the zip's game" pointer-away; then
     fail "the disk audio driver wrote only silence (${loud:-0} bytes not silent)"
   escape_ends "the zip's game"
 fi
+
+# 3b. The window, F1 and the data lookup (window_checks, below the installer's checks' helpers).
+# Client size of the game's window, read from the server: "WIDTHxHEIGHT".
+client_size() { xwininfo -id "$win" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }'; }
+# Presses F1 and waits until the window's client size is $1.
+f1_to() {
+  want_size=$1
+  xdotool key --window "$win" F1
+  wait_for 300 'game_window && [ "$(client_size)" = "$want_size" ]'
+}
+# Load errors of one texture file on the game's standard error.
+load_errors() { tr -d '\r' <"$work/err" | grep -c "cannot load texture data/$1"; }
+window_checks() {
+  local screen full first_back second_back hold line size note
+  screen=$(xdpyinfo | awk '/dimensions:/ { print $2; exit }')
+
+  # One mode set at start: a texture that cannot be read says so once (each mode set that
+  # makes a new GL context loads every texture again).
+  mkdir -p "$work/badtexture"
+  cp -r "$game_dir"/* "$work/badtexture/"
+  : >"$work/badtexture/data/hat.tga"
+  start_wine_game "$work/badtexture" "$work/badtexture/wobbler.exe"
+  if find_game_window "a bad texture"; then
+    wait_for 300 'shot "$work/bad.png"; [ "$(band_colours "$work/bad.png" 618 768)" -ge 8 ]'
+    [ "$(load_errors hat.tga)" -eq 1 ] && pass "a bad texture's error shows once: one mode set at start" ||
+      fail "a bad texture's error shows $(load_errors hat.tga) times"
+
+    # Full screen and back, before and after a resize by the player.
+    f1_to "$screen"
+    full=$(client_size)
+    f1_to 1024x768
+    first_back=$(client_size)
+    xdotool windowsize "$win" 800 600
+    wait_for 200 '[ "$(client_size)" = 800x600 ]'
+    # The resize's own mode set, drawn, before F1 (a key taken before it would go to the old size).
+    wait_for 200 'shot "$work/resized.png"; [ "$(identify -format %wx%h "$work/resized.png")" = 800x600 ] && [ "$(band_colours "$work/resized.png" 482 600)" -ge 8 ]'
+    f1_to "$screen"
+    f1_to 800x600
+    second_back=$(client_size)
+    echo "wine_test: full screen $full, back at $first_back; after a resize back at $second_back"
+    if [ "$first_back" = 1024x768 ] && [ "$second_back" = 800x600 ]; then
+      pass "F1 twice gives the window back its size, the player's included"
+    else
+      fail "F1 twice: back at $first_back (1024x768 wanted), after a resize at $second_back (800x600 wanted)"
+    fi
+
+    # F1 held for 2 s, 20 times over: the game goes on, each hold toggles once (its press, not
+    # its repeats), and Escape ends it cleanly.
+    local toggled_once=0 sizes=
+    for hold in $(seq 1 20); do
+      xdotool keydown --window "$win" F1
+      sleep 2
+      xdotool keyup --window "$win" F1
+      kill -0 "$game_pid" 2>/dev/null || break
+      if [ $((hold % 2)) -eq 1 ]; then want_size=$screen; else want_size=800x600; fi
+      wait_for 100 'game_window && [ "$(client_size)" = "$want_size" ]' && toggled_once=$((toggled_once + 1))
+      sizes="$sizes $(client_size)"
+    done
+    echo "wine_test: the window after each F1 hold:$sizes"
+    if kill -0 "$game_pid" 2>/dev/null; then
+      pass "F1 held for 2 s, 20 times over: the game goes on"
+      [ "$toggled_once" -eq 20 ] && pass "each F1 hold toggled full screen once, back at 800x600 after the 20th" ||
+        fail "only $toggled_once of 20 F1 holds toggled full screen once"
+      # Every new GL context loads the textures again: the bad one's error says how many came.
+      [ "$(load_errors hat.tga)" -eq 1 ] &&
+        pass "full screen, back and a resize keep the window's GL context (the texture error still once)" ||
+        fail "full screen and back made new GL contexts: the texture error shows $(load_errors hat.tga) times"
+      game_window
+      escape_ends "after F1 held"
+    else
+      wait_end "$game_pid" 30
+      game_pid=
+      fail "F1 held: the game ended in hold $hold with status $status: $(tr -d '\r' <"$work/err" | grep -i 'error' | head -n 3)"
+    fi
+  fi
+
+  # A data/ in the working directory that lacks the game's files is passed over.
+  mkdir -p "$work/unrelated/data"
+  echo notes >"$work/unrelated/data/notes.txt"
+  start_wine_game "$work/unrelated"
+  if find_game_window "an unrelated data/"; then
+    wait_for 300 'tr -d "\r" <"$work/err" | grep -q "cannot load" || { shot "$work/unrelated.png"; [ "$(band_colours "$work/unrelated.png" 618 768)" -ge 8 ]; }'
+    if tr -d '\r' <"$work/err" | grep -q 'cannot load'; then
+      fail "an unrelated data/ in the working directory was taken: $(tr -d '\r' <"$work/err" | grep -c 'cannot load') load errors"
+    else
+      pass "an unrelated data/ in the working directory is passed over; the game draws"
+    fi
+    escape_ends "with an unrelated data/"
+  fi
+
+  # No data/, started from the program's own folder: the folder is named once.
+  mkdir -p "$work/alone"
+  cp "$game_dir"/*.exe "$game_dir"/*.dll "$work/alone/"
+  start_wine_game "$work/alone" "$work/alone/wobbler.exe"
+  wait_end "$game_pid" 60
+  game_pid=
+  line=$(tr -d '\r' <"$work/err" | grep -m 1 '^findDataFolder: ')
+  if [ "$status" -eq 1 ] && [ "$(grep -o 'alone\\data' <<<"$line" | wc -l)" -eq 1 ]; then
+    pass "without data/ beside it or in its folder: status 1, the folder named once: \"$line\""
+  else
+    fail "without data/ in the program's folder: status $status, \"$line\""
+  fi
+}
+window_checks
+
+# 3c. A screen smaller than the window (1024 x 700, its work area too with no task bar): the
+#     window opens at the largest 4:3 size that fits with its frame, wholly on the screen.
+small_screen_check() {
+  local dir=$work/small-screen old_display=$DISPLAY small_xvfb size note want frame x y
+  local main_xvfb=$xvfb_pid
+  mkdir -p "$dir"
+  wineserver -k 2>/dev/null
+  wineserver -w
+  if ! xvfb_screen=1024x700x24 start_xvfb "$dir"; then
+    xvfb_pid=$main_xvfb
+    fail "no 1024 x 700 screen: $own_display_error"
+    return
+  fi
+  small_xvfb=$xvfb_pid
+  # The clean-up stops the test's own display.
+  xvfb_pid=$main_xvfb
+  export DISPLAY=$xvfb_display
+  start_wine_game "$game_dir"
+  if find_game_window "a 1024 x 700 screen"; then
+    wait_for 300 'tr -d "\r" <"$work/out" | grep -q "^windowSizeOnScreen: "'
+    note=$(tr -d '\r' <"$work/out" | grep -m 1 '^windowSizeOnScreen: ')
+    want=$(sed -n 's/.*opens at \([0-9]*x[0-9]*\).*/\1/p' <<<"$note")
+    frame=$(sed -n 's/.*frame \([0-9]*x[0-9]*\).*/\1/p' <<<"$note")
+    size=$(client_size)
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    x=$X y=$Y
+    echo "wine_test: on a 1024 x 700 screen: \"$note\"; the window is $size at $x,$y"
+    if [ -n "$want" ] && [ "$size" = "$want" ] && [ "${want%x*}" -lt 1024 ] &&
+      [ $((${want#*x} + ${frame#*x})) -le 700 ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] &&
+      [ $((x + ${size%x*})) -le 1024 ] && [ $((y + ${size#*x})) -le 700 ]; then
+      pass "on a 1024 x 700 screen the window opens at $size, wholly on the screen"
+    else
+      fail "on a 1024 x 700 screen: the window is $size at $x,$y; the game said \"$note\""
+    fi
+    escape_ends "on a 1024 x 700 screen"
+  fi
+  wineserver -k 2>/dev/null
+  wineserver -w
+  kill "$small_xvfb"
+  export DISPLAY=$old_display
+}
+small_screen_check
 
 # 4. Started from another folder: it finds data/ beside the program.
 mkdir -p "$work/elsewhere"
@@ -292,64 +411,5 @@ else
   tail -n 20 "$work/tests-cmake.log" "$work/tests-build.log"
 fi
 
-# 8. The installer, silently: for all users (Wine's user is an administrator) and, asked for, for
-#    the current user alone. Its shortcut starts the game; the silent uninstall leaves no file
-#    and no registry key of ours.
-# install_cycle LABEL OPTION INSTALL-DIR SHORTCUT KEY
-install_cycle() {
-  local label=$1 option=$2 install_dir=$3 link=$4 key=$5
-  find "$drive_c" -printf '%P\n' | LC_ALL=C sort >"$work/files-before"
-  wine "$installer" /S $option >"$work/install.log" 2>&1
-  wineserver -w
-  if [ -f "$install_dir/wobbler.exe" ] && [ -d "$install_dir/data" ] && [ -f "$link" ]; then
-    pass "$label: the game in ${install_dir#"$drive_c/"}, a shortcut in the Start menu"
-  else
-    fail "$label: after the silent install: $(ls "$install_dir" 2>&1); shortcut: $(ls "$link" 2>&1)"
-  fi
-  local uninstall
-  uninstall=$(wine reg query "$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' |
-    awk -F'REG_SZ' '/QuietUninstallString/ { sub(/^[ \t]+/, "", $2); print $2 }')
-  [ -n "$uninstall" ] && pass "$label: Windows lists the uninstaller: $uninstall" ||
-    fail "$label: no uninstall entry under $key"
-
-  # start returns at once: the game is found by its window.
-  (SDL_AUDIODRIVER=dummy wine start /unix "$link") >"$work/start.log" 2>&1
-  if wait_for 300 'win=$(xdotool search --onlyvisible --name "^Wobbler adventure$" 2>/dev/null | tail -n 1); [ -n "$win" ]'; then
-    xdotool windowfocus "$win" 2>/dev/null
-    xdotool mousemove --window "$win" 512 300
-    if wait_for 300 'shot "$work/installed.png"; [ "$(band_colours "$work/installed.png" 618 768)" -ge 8 ]'; then
-      pass "$label: the shortcut starts the installed game and it draws"
-    else
-      fail "$label: the installed game drew nothing"
-    fi
-    xdotool key --window "$win" Escape
-    wineserver -w
-  else
-    fail "$label: the shortcut opened no game window: $(cat "$work/start.log")"
-  fi
-
-  wine "$install_dir/uninstall.exe" /S $option >"$work/uninstall.log" 2>&1
-  # It runs from a copy in Temp and returns at once.
-  wineserver -w
-  find "$drive_c" -printf '%P\n' | LC_ALL=C sort >"$work/files-after"
-  local left registry
-  left=$(comm -13 "$work/files-before" "$work/files-after" |
-    grep -iv -E '^(users/[^/]+/(Temp|AppData/Local/Temp)|windows/temp)(/|$)')
-  registry=$(grep -il 'wobbler' "$WINEPREFIX"/*.reg 2>/dev/null)
-  if [ -z "$left" ] && [ -z "$registry" ] && ! wine reg query "$key" >/dev/null 2>&1; then
-    pass "$label: the silent uninstall left no file and no registry key of ours"
-  else
-    fail "$label: after the uninstall: files left: $left; registry files naming us: $registry"
-    grep -i -B2 -A2 wobbler "$WINEPREFIX"/*.reg | head -n 20
-  fi
-}
-uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Wobbler'
-install_cycle "all users" "" "$drive_c/Program Files/Wobbler adventure" \
-  "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Wobbler adventure.lnk" \
-  "HKLM\\$uninstall_key"
-user_dir=$drive_c/users/$(id -un)/AppData
-install_cycle "current user" /CurrentUser "$user_dir/Local/Programs/Wobbler adventure" \
-  "$user_dir/Roaming/Microsoft/Windows/Start Menu/Programs/Wobbler adventure.lnk" \
-  "HKCU\\$uninstall_key"
 echo "wine_test: took $SECONDS s"
 finish
