@@ -4,8 +4,9 @@
 //
 // A framebuffer object (sdl12-compat draws into one of its own and copies it to the window at
 // the swap) keeps what was drawn into it; GLX_EXT_buffer_age says how many swaps old the
-// window's back buffer is. Nothing else says anything, and then nothing is assumed: drawn into
-// the window's own buffer with no age said (classic SDL 1.2, Windows, sdl12-compat without its
+// window's back buffer is; in the browser the page's canvas keeps its drawing buffer when the GL
+// layer asked for that. Nothing else says anything, and then nothing is assumed: drawn into the
+// window's own buffer with no age said (classic SDL 1.2, Windows, sdl12-compat without its
 // scaling), the game keeps a framebuffer object of its own and copies it to the back buffer at
 // each swap, which costs a copy of the window but spares the whole scene on every changed frame.
 #include "drawtarget.h"
@@ -18,6 +19,11 @@
 #include <type_traits>
 
 #include "game.h"
+
+#ifdef __EMSCRIPTEN__
+// library_wobbler.js: whether the page's canvas keeps its drawing buffer between frames.
+extern "C" int wobblerDrawingBufferKept();
+#endif
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -249,8 +255,14 @@ void checkTarget() {
 DrawTarget (*queryDrawTarget)() = queryWindowDrawTarget;
 
 DrawTarget queryWindowDrawTarget() {
-    if (!targetChecked) checkTarget();
     DrawTarget target{0, 0, SDL_GetAppState(), surface && (surface->flags & SDL_FULLSCREEN)};
+#ifdef __EMSCRIPTEN__
+    // The page draws into its canvas alone; a canvas that keeps its drawing buffer holds the
+    // frame drawn last, as a back buffer of age 1 does. Nothing need be asked of GL.
+    if (wobblerDrawingBufferKept()) target.bufferAge = 1;
+    return target;
+#endif
+    if (!targetChecked) checkTarget();
     if (framebufferQueryable) glGetIntegerv(drawFramebufferBinding, &target.framebuffer);
     if (target.framebuffer == 0 && bufferAgeOffered) {
         void *display = glxCurrentDisplay();

@@ -159,8 +159,8 @@ bool openGameWindow(int width, int height) {
 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     askForSwapInterval();
-    // SDL takes the icon only before the first mode set. A web page has no window icon: its
-    // icons are files beside it.
+    // SDL takes the icon only before the first mode set. A web page has no window icon (its
+    // icons are files beside it), and decoding the picture would only hold up its start.
 #ifndef __EMSCRIPTEN__
     setWindowIcon();
 #endif

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // library_wobbler.js -- what the browser build needs beyond emscripten's GL emulation and SDL:
 // display lists, colour material, the positional light, mipmaps from any of our texture formats,
-// the mixer's loop count, file handles that are never 0, a clock tests can step, no SDL_Delay
+// the mixer's loop count, file handles that are never 0, a clock tests can step, no SDL_Delay,
+// and a drawing buffer that the page keeps from frame to frame
 //
 // Linked with --js-library by the web build alone. Functions emscripten lacks are defined here;
 // those it has and gets wrong are replaced by name; the few that its GL emulation installs at
@@ -95,6 +96,21 @@ var LibraryWobbler = {
           return 0;
         }
         return screen;
+      };
+
+      // The canvas keeps its drawing buffer from frame to frame: WebGL otherwise clears it after
+      // every composite, and each frame that changes anything would be drawn whole. Kept, the
+      // frame plan draws only where the hero was and is (wobblerDrawingBufferKept). The game
+      // uses no WebGL extension, and turning on every one the browser offers (emscripten's
+      // default) waits for the GPU process once for each: a sixth of a warm start.
+      var createContext = Browser.createContext;
+      Browser.createContext = function(canvas, useWebGL, setInModule, attributes) {
+        if (useWebGL) {
+          attributes = Object.assign({}, attributes || {});
+          attributes.preserveDrawingBuffer = true;
+          attributes.enableExtensionsByDefault = false;
+        }
+        return createContext(canvas, useWebGL, setInModule, attributes);
       };
 
       // SDL's full screen (F1) also asks for the pointer to be locked, which a game played
@@ -208,7 +224,31 @@ var LibraryWobbler = {
       _glColor3f = flushingOutside(_glColor3f);
       _glBindTexture = flushing(_glBindTexture);
       _glCallLists = flushing(_glCallLists);
+      // Frames drawn whole (a clear of the whole canvas) and in part (a clear inside a scissor
+      // box), for a page or a test to see what the frame plan made of the kept buffer.
+      var frames = Module['wobblerFrames'] = {whole: 0, partial: 0};
+      var clear = _glClear;
+      _glClear = function(mask) {
+        if (mask & 0x4000 /* GL_COLOR_BUFFER_BIT */) {
+          if (GLctx.isEnabled(0x0C11 /* GL_SCISSOR_TEST */)) frames.partial++;
+          else frames.whole++;
+        }
+        clear(mask);
+      };
       _glClear = flushing(_glClear);
+      // The clear colour, asked every frame by the frame plan, answered here: WebGL's
+      // getParameter waits for the GPU process each time, a third of a millisecond a frame.
+      var clearColour = [0, 0, 0, 0];
+      var clearColor = _glClearColor, getFloatv = _glGetFloatv;
+      _glClearColor = function(r, g, b, a) {
+        var clamp = function(v) { return Math.min(1, Math.max(0, v)); };
+        clearColour = [clamp(r), clamp(g), clamp(b), clamp(a)];
+        clearColor(r, g, b, a);
+      };
+      _glGetFloatv = function(pname, params) {
+        if (pname != 0x0C22 /* GL_COLOR_CLEAR_VALUE */) return getFloatv(pname, params);
+        for (var i = 0; i < 4; i++) HEAPF32[(params >> 2) + i] = Math.fround(clearColour[i]);
+      };
       _glClearColor = flushing(_glClearColor);
       _glColorMaterial = flushing(_glColorMaterial);
       _glCullFace = flushing(_glCullFace);
@@ -282,6 +322,20 @@ var LibraryWobbler = {
   wobblerFlushGL__deps: ['$WobblerGL'],
   wobblerFlushGL: function() {
     if (WobblerGL.flush) WobblerGL.flush();
+  },
+
+  // 1 when the canvas keeps what was drawn into it until the next frame draws over it: the
+  // frame plan may then build on the frame shown last.
+  $WobblerKept: {context: null, kept: 0},
+  wobblerDrawingBufferKept__deps: ['$GL', '$WobblerKept'],
+  wobblerDrawingBufferKept: function() {
+    if (!GLctx) return 0;
+    if (WobblerKept.context !== GLctx) {
+      var attributes = GLctx.getContextAttributes();
+      WobblerKept.context = GLctx;
+      WobblerKept.kept = attributes && attributes.preserveDrawingBuffer ? 1 : 0;
+    }
+    return WobblerKept.kept;
   },
 
   // ------------------------------------------------------------------ display lists

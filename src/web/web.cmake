@@ -21,14 +21,11 @@ target_link_options(wobbler PRIVATE
   -sENVIRONMENT=web
   "SHELL:--js-library ${webLibrary}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@data"
-  # Pictures are decoded by the browser as the data arrive, as SDL's picture loaders need
-  # (library_wobbler.js keeps the sounds from being decoded into <audio> elements). The data
-  # now hold none that SDL loads: the page sets no window icon.
-  --use-preload-plugins
-  # The desktop's icons are not read by the game, and a page has no window icon (its own are
-  # beside it): without the file the game sets none.
+  # The desktop's icons are not read by the page, which shows no window icon: nothing in the
+  # data needs the browser's decoders (the mixer decodes the sounds when the game loads them).
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/icons"
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/wobbler.bmp")
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/wobbler.bmp"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/data/wobbler.ico")
 set_property(TARGET wobbler APPEND PROPERTY LINK_DEPENDS ${webLibrary})
 # A change of data/ packs it again.
 file(GLOB_RECURSE webData CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
@@ -44,6 +41,7 @@ set(pageFiles
   data/icons/wobbler-256.png wobbler-256.png
   LICENSE LICENSE.txt
   data/Font.tga.license Font.tga.license.txt)
+set(pageOutputs)
 set(emscriptenCopyright /usr/share/doc/emscripten/copyright)
 if(EXISTS ${emscriptenCopyright})
   list(APPEND pageFiles ${emscriptenCopyright} emscripten-copyright.txt)
@@ -52,7 +50,17 @@ else()
                   "licences (put them beside it by hand)")
 endif()
 set(siteFiles wobbler.js wobbler.wasm wobbler.data)
-set(pageOutputs)
+# The wasm and the data gzipped beside them as well: the page fetches these and unpacks them
+# itself (DecompressionStream), so that a host that does not compress them (most leave
+# application/octet-stream alone) still sends a fifth of the bytes. Hosts compress .js.
+find_program(GZIP gzip REQUIRED)
+foreach(file wobbler.wasm wobbler.data)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz
+    COMMAND ${GZIP} -9 -n -f -k ${file}
+    DEPENDS wobbler WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
+  list(APPEND pageOutputs ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz)
+  list(APPEND siteFiles ${file}.gz)
+endforeach()
 while(pageFiles)
   list(POP_FRONT pageFiles source target)
   get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})

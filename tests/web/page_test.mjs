@@ -882,6 +882,39 @@ try {
       await game.close();
     }
   });
+
+  // ---------------------------------------------------------------- the kept drawing buffer
+  // The canvas keeps the frame drawn last, so a frame that moves the hero clears and draws only
+  // his box (the GL layer counts whole and partial clears), and the picture that many such
+  // frames leave is still the reference's. The page decodes no window icon, which it never shows.
+  await testCase('walking draws only the hero\'s box, to the reference picture; no icon decoded',
+      async () => {
+    const game = await Game.start(browser, site);
+    try {
+      await houseDoor(game);
+      await act(game, 'door', 'u', 'beach');
+      const counts = () => game.page.evaluate('Module.wobblerFrames && {...Module.wobblerFrames}');
+      const before = await counts();
+      expect(before, 'the page counts no frames (Module.wobblerFrames)');
+      // Thirty passes of walking, then on to the charterer.
+      await game.key('up', 'keyDown');
+      for (let pass = 0; pass < 30; pass++) await game.advance(16);
+      await game.key('up', 'keyUp');
+      await game.advance(0);
+      Object.assign(game.hero, game.lastPlace());
+      await game.standAt(spots.charter);
+      const after = await counts();
+      const whole = after.whole - before.whole, partial = after.partial - before.partial;
+      expect(whole === 0 && partial >= 30,
+             `walking to the charterer drew ${whole} whole frames and ${partial} partial ones`);
+      console.log(`      ${partial} partial frames, ${whole} whole, walking to the charterer`);
+      comparePicture('beach-charter', await game.picture());
+      const images = await game.page.evaluate('Object.keys(Module.preloadedImages || {})');
+      expect(images.length === 0, `the page decoded ${images.join(', ')}`);
+    } finally {
+      await game.close();
+    }
+  });
 } finally {
   await browser.close();
 }

@@ -1,17 +1,36 @@
 // SPDX-License-Identifier: MIT
-// bench.mjs -- the web page's frame rate and processor time in headless Chromium, with the hero
-// turning on the spot (every frame changes, nothing is printed) and walking into the house's
-// wall (every update step prints its walk-area line to the console: the diagnostics' cost)
+// bench.mjs -- what the web page costs in headless Chromium: processor time per second of play
+// standing, walking into the house's wall and turning on the spot, at 1x and 2x device pixels;
+// the first draw after navigation (a browser already running, a browser started with the page,
+// and a slow link through a throttling proxy); and the time from a key press to the first draw
+// that follows it, standing and walking
 //
-// Usage: node tools/web/bench.mjs SITE_DIR [SECONDS]   (prints one line per case)
+// Usage: node tools/web/bench.mjs SITE_DIR [SECONDS] [LABEL] [PARTS]   (one line per figure)
+//   PARTS: any of play,keys,first (default all three); SITE_DIR --bare: a bare page of the
+//   browser's own floor, a WebGL canvas over the window that clears a small square every frame
 // Processor time is that of every Chromium process (the page's, the GPU process that runs
-// SwiftShader, the browser's), per second of play.
+// SwiftShader, the browser's), per second of play. First draws are medians of 5 loads with the
+// cache disabled, from a plain server (no compression); times are the page's performance.now()
+// at its first WebGL draw, from the navigation's start.
 import fs from 'node:fs';
-import {Browser, Page, serve} from '../../tests/web/devtools.mjs';
+import http from 'node:http';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import {spawn} from 'node:child_process';
+import {Browser, Page, findChromium} from '../../tests/web/devtools.mjs';
 
-const [siteDir, secondsArg = '10'] = process.argv.slice(2);
+const [siteDir, secondsArg = '10', label = 'web', partsArg = 'play,keys,first'] = process.argv.slice(2);
+const parts = new Set(partsArg.split(','));
+if (!siteDir) {
+  console.error('usage: node tools/web/bench.mjs SITE_DIR [SECONDS] [LABEL]');
+  process.exit(2);
+}
 const seconds = Number(secondsArg);
 const ticksPerSecond = 100;  // /proc's clock ticks (USER_HZ)
+const loads = 5, presses = 15;
+// The slow link: 10 Mbit/s, 40 ms there and back.
+const linkBitsPerSecond = 10e6, linkRoundTripMs = 40;
 
 // Processor seconds used so far by the process and all its descendants.
 function treeCpuSeconds(rootPid) {
@@ -40,71 +59,269 @@ function treeCpuSeconds(rootPid) {
   return total;
 }
 
+// What the bench watches in the page, before anything of the page runs: animation frames, the
+// first WebGL draw, and for each key press the first draw after it.
+const watcher = `
+  window.bench = {frames: 0, firstDraw: 0, keyAt: 0, latency: []};
+  (() => {
+    const count = () => { bench.frames++; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
+    for (const name of ['drawArrays', 'drawElements']) {
+      const draw = WebGLRenderingContext.prototype[name];
+      WebGLRenderingContext.prototype[name] = function (...args) {
+        const t = performance.now();
+        if (!bench.firstDraw) bench.firstDraw = t;
+        if (bench.keyAt) {
+          bench.latency.push(t - bench.keyAt);
+          bench.keyAt = 0;
+        }
+        return draw.apply(this, args);
+      };
+    }
+    addEventListener('keydown', (e) => { if (!e.repeat) bench.keyAt = e.timeStamp; }, true);
+  })();`;
+
+// The site as a plain host serves it (no compression, nothing cached), with the watcher put at
+// the head of the page, so that a page the browser opens by itself carries it too.
+function serveSite(folder) {
+  const root = path.resolve(folder);
+  const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                 '.wasm': 'application/wasm', '.png': 'image/png', '.ico': 'image/x-icon'};
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.resolve(root, '.' + (name.endsWith('/') ? name + 'index.html' : name));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    let body = fs.readFileSync(file);
+    if (file.endsWith('.html'))
+      body = Buffer.from(body.toString('utf8').replace('<head>', `<head><script>${watcher}</script>`));
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                             'Content-Length': body.length, 'Cache-Control': 'no-store'});
+    response.end(body);
+  });
+  return listen(server);
+}
+
+// A slow link in front of a server: every byte to the browser passes one shared link of
+// linkBitsPerSecond, each way takes half the round trip, and a new connection's first request
+// waits a round trip more (the TCP handshake).
+function throttle(port) {
+  let linkFreeAt = 0;
+  const half = linkRoundTripMs / 2;
+  const server = net.createServer((client) => {
+    const upstream = net.connect(port, '127.0.0.1');
+    let first = true;
+    client.on('data', (chunk) => {
+      const wait = half + (first ? linkRoundTripMs : 0);
+      first = false;
+      setTimeout(() => upstream.write(chunk), wait);
+    });
+    upstream.on('data', (chunk) => {
+      const now = performance.now();
+      linkFreeAt = Math.max(now, linkFreeAt) + chunk.length * 8 * 1000 / linkBitsPerSecond;
+      setTimeout(() => { if (!client.destroyed) client.write(chunk); }, linkFreeAt - now + half);
+    });
+    const end = () => { client.destroy(); upstream.destroy(); };
+    client.on('error', end).on('close', end);
+    upstream.on('error', end).on('close', () => setTimeout(end, linkFreeAt - performance.now() + half + 5));
+  });
+  return listen(server);
+}
+
+function listen(server) {
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`, port: server.address().port,
+    close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }),
+  })));
+}
+
 const keys = {
   left: {key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37},
   up: {key: 'ArrowUp', code: 'ArrowUp', windowsVirtualKeyCode: 38},
 };
+const median = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor((s.length - 1) / 2)]; };
+const quantile = (v, q) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(q * s.length))]; };
+const sleep = (ms) => new Promise((wake) => setTimeout(wake, ms));
 
-const site = await serve(siteDir);
-const browser = await Browser.launch();
+async function openGame(browser, url, scale) {
+  const page = await Page.open(browser);
+  await page.send('Page.enable');
+  await page.send('Emulation.setDeviceMetricsOverride',
+                  {width: 1024, height: 768, deviceScaleFactor: scale, mobile: false});
+  await page.send('Page.navigate', {url});
+  // Running: the game has drawn and the page's note is gone; then half a second to settle.
+  await page.evaluate(`(async () => {
+    const note = () => document.getElementById('note');
+    while (!(bench.firstDraw || ${bare}) || !note() || !note().hidden)
+      await new Promise(requestAnimationFrame);
+    for (let i = 0; i < 30; i++) await new Promise(requestAnimationFrame);
+  })()`);
+  return page;
+}
+
+async function closePage(browser, page) {
+  await browser.send('Target.closeTarget', {targetId: page.targetId});
+  page.off();
+}
+
+// A browser started with the page as its one page (headless Chromium takes one URL), with the
+// flags of devtools.mjs's Browser.launch.
+async function launchWith(url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wobbler-chromium-'));
+  const args = ['--headless', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
+                '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--disable-quic', '--disable-default-apps', '--no-default-browser-check',
+                '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                '--disable-backgrounding-occluded-windows', '--disable-dev-shm-usage',
+                '--window-size=1024,768'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const child = spawn(findChromium(), [...args, url], {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+  child.stderr.on('data', () => {});
+  return new Browser(child, profile);
+}
+
+const barePage = `<!DOCTYPE html><html><head><style>html, body { margin: 0; height: 100%;
+  overflow: hidden; } canvas { display: block; width: 100vw; height: 100vh; }</style></head>
+  <body><div id="note" hidden></div><canvas></canvas><script>
+  const canvas = document.querySelector('canvas');
+  canvas.width = innerWidth * devicePixelRatio;
+  canvas.height = innerHeight * devicePixelRatio;
+  const gl = canvas.getContext('webgl', {preserveDrawingBuffer: true, alpha: false});
+  let n = 0;
+  const frame = () => {
+    n++;
+    gl.enable(gl.SCISSOR_TEST);
+    gl.scissor(100 + n % 50, 100, 64, 64);
+    gl.clearColor(n % 60 / 60, 0.5, 0.2, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  </script></body></html>`;
+const bare = siteDir === '--bare';
+const bareDir = bare ? fs.mkdtempSync(path.join(os.tmpdir(), 'wobbler-bare-')) : null;
+if (bare) fs.writeFileSync(path.join(bareDir, 'index.html'), barePage);
+const site = await serveSite(bare ? bareDir : siteDir);
+const out = (line) => process.stdout.write(`${label} ${line}\n`);
+// A browser that ends while its pipes are read resets them: that is its end, not a fault.
+const quiet = (b) => {
+  for (const pipe of b.child.stdio) pipe?.on('error', () => {});
+  return b;
+};
+let browser = quiet(await Browser.launch());
 try {
-  for (const [name, key, readConsole] of [['turning', 'left', false], ['walking into the wall', 'up', false],
-                                       ['walking, console read by DevTools', 'up', true]]) {
-    const page = await Page.open(browser);
-    await page.send('Page.enable');
-    // A DevTools client that reads the console makes every line cost more: only the last
-    // case has one.
-    if (readConsole) await page.send('Runtime.enable');
-    await page.send('Emulation.setDeviceMetricsOverride',
-                    {width: 1024, height: 768, deviceScaleFactor: 1, mobile: false});
-    await page.send('Page.addScriptToEvaluateOnNewDocument', {source: `
-      window.benchFrames = 0;
-      const count = () => { window.benchFrames++; requestAnimationFrame(count); };
-      requestAnimationFrame(count);`});
-    await page.send('Page.navigate', {url: site.url});
-    // Running: the game has drawn and the page's note is gone.
-    await page.evaluate(`(async () => {
-      while (document.getElementById('note').textContent !== '' ||
-             !document.getElementById('canvas').width) await new Promise(requestAnimationFrame);
-      for (let i = 0; i < 30; i++) await new Promise(requestAnimationFrame);
+  // ---------------------------------------------------------------- a second of play
+  for (const scale of parts.has('play') ? [1, 2] : []) {
+    const cases = bare ? [['a square cleared every frame', null]] :
+        [['standing', null], ['walking into the wall', 'up'], ['turning', 'left']];
+    for (const [name, key] of cases) {
+      const page = await openGame(browser, site.url, scale);
+      if (key) await page.send('Input.dispatchKeyEvent', {type: 'keyDown', ...keys[key]});
+      await sleep(500);
+      const counts = `[bench.frames, (window.Module && Module.wobblerFrames) ?
+                       Module.wobblerFrames.whole : -1, (window.Module && Module.wobblerFrames) ?
+                       Module.wobblerFrames.partial : -1]`;
+      const before = await page.evaluate(counts);
+      const cpu0 = treeCpuSeconds(browser.child.pid);
+      const wall0 = process.hrtime.bigint();
+      await sleep(seconds * 1000);
+      const cpu1 = treeCpuSeconds(browser.child.pid);
+      const wall = Number(process.hrtime.bigint() - wall0) / 1e9;
+      const after = await page.evaluate(counts);
+      if (key) await page.send('Input.dispatchKeyEvent', {type: 'keyUp', ...keys[key]});
+      const kinds = before[1] < 0 ? 'whole and partial frames not counted' :
+          `${((after[1] - before[1]) / wall).toFixed(1)} whole and ` +
+          `${((after[2] - before[2]) / wall).toFixed(1)} partial frames/s`;
+      out(`${scale}x ${name}: ${((after[0] - before[0]) / wall).toFixed(1)} animation frames/s, ` +
+          `${((cpu1 - cpu0) / wall).toFixed(3)} processor s/s; ${kinds}`);
+      await closePage(browser, page);
+    }
+  }
+
+  // ---------------------------------------------------------------- key to first draw
+  for (const [name, held] of parts.has('keys') ? [['standing', null], ['walking', 'up']] : []) {
+    const page = await openGame(browser, site.url, 1);
+    if (held) await page.send('Input.dispatchKeyEvent', {type: 'keyDown', ...keys[held]});
+    await sleep(300);
+    await page.evaluate('bench.latency = []; bench.keyAt = 0');
+    for (let k = 0; k < presses; k++) {
+      await sleep(150 + 150 * ((k * 7919) % 13) / 13);
+      await page.send('Input.dispatchKeyEvent', {type: 'keyDown', ...keys.left});
+      await sleep(30);
+      await page.send('Input.dispatchKeyEvent', {type: 'keyUp', ...keys.left});
+    }
+    await sleep(200);
+    const latency = await page.evaluate('bench.latency');
+    if (held) await page.send('Input.dispatchKeyEvent', {type: 'keyUp', ...keys[held]});
+    out(`key to first draw, ${name}: median ${median(latency).toFixed(1)} ms, 90th percentile ` +
+        `${quantile(latency, 0.9).toFixed(1)} ms (${latency.length} of ${presses} presses)`);
+    await closePage(browser, page);
+  }
+
+  // ---------------------------------------------------------------- first draw
+  const firstDraw = async (target, url) => {
+    const page = target || await Page.open(browser);
+    await page.send('Network.enable');
+    await page.send('Network.setCacheDisabled', {cacheDisabled: true});
+    if (url) await page.send('Page.navigate', {url});
+    const ms = await page.evaluate(`(async () => {
+      while (!(window.bench && bench.firstDraw)) await new Promise((wake) => setTimeout(wake, 5));
+      return bench.firstDraw;
     })()`);
-    await page.send('Input.dispatchKeyEvent', {type: 'keyDown', ...keys[key]});
-    const frames0 = await page.evaluate('benchFrames');
-    const cpu0 = treeCpuSeconds(browser.child.pid);
-    const wall0 = process.hrtime.bigint();
-    await page.evaluate(`new Promise((done) => setTimeout(done, ${seconds * 1000}))`);
-    const frames1 = await page.evaluate('benchFrames');
-    const cpu1 = treeCpuSeconds(browser.child.pid);
-    const wall = Number(process.hrtime.bigint() - wall0) / 1e9;
-    // Draws per frame while the key is held, counted on the WebGL context for two frames.
-    const draws = await page.evaluate(`(async () => {
-      const gl = Module.canvas.getContext('webgl');
-      let n = 0;
-      const elements = gl.drawElements, arrays = gl.drawArrays;
-      gl.drawElements = function (...a) { n++; return elements.apply(this, a); };
-      gl.drawArrays = function (...a) { n++; return arrays.apply(this, a); };
-      await new Promise(requestAnimationFrame);
-      n = 0;
-      await new Promise(requestAnimationFrame);
-      await new Promise(requestAnimationFrame);
-      gl.drawElements = elements;
-      gl.drawArrays = arrays;
-      return n / 2;
-    })()`);
-    await page.send('Input.dispatchKeyEvent', {type: 'keyUp', ...keys[key]});
-    // What one of the game's lines costs the page: a walk step's, 20000 times.
-    const lineMs = await page.evaluate(`(() => { const t = performance.now();
-        for (let i = 0; i < 20000; i++) Module.print('3.000000 -7.390000');
-        return (performance.now() - t) / 20000; })()`);
-    process.stdout.write(`web ${name}: ${((frames1 - frames0) / wall).toFixed(1)} frames/s, ` +
-                         `${((cpu1 - cpu0) / wall).toFixed(2)} processor s/s, ` +
-                         `${(1000 * (cpu1 - cpu0) / Math.max(1, frames1 - frames0)).toFixed(1)} processor ms a frame, ` +
-                         `${draws} draws a frame, ` +
-                         `${(lineMs * 1000).toFixed(1)} us per console line\n`);
-    await browser.send('Target.closeTarget', {targetId: page.targetId});
-    page.off();
+    await closePage(browser, page);
+    return ms;
+  };
+  if (parts.has('first')) {
+    const running = [];
+    await firstDraw(null, site.url);  // the browser's first page, not counted
+    for (let k = 0; k < loads; k++) running.push(await firstDraw(null, site.url));
+    out(`first draw, browser running: median ${median(running).toFixed(0)} ms ` +
+        `(${running.map((v) => v.toFixed(0)).join(', ')})`);
+
+    const link = await throttle(site.port);
+    const slow = [];
+    for (let k = 0; k < loads; k++) slow.push(await firstDraw(null, link.url));
+    out(`first draw, 10 Mbit/s and ${linkRoundTripMs} ms: median ${median(slow).toFixed(0)} ms ` +
+        `(${slow.map((v) => v.toFixed(0)).join(', ')})`);
+    await link.close();
+
+    await browser.close();
+    browser = null;
+    const cold = [];
+    for (let k = 0; k < loads; k++) {
+      const url = `${site.url}?start=${k}`;
+      const fresh = quiet(await launchWith(url));
+      try {
+        let info = null;
+        while (!info) {
+          const {targetInfos} = await fresh.send('Target.getTargets');
+          info = targetInfos.find((t) => t.type === 'page' && t.url === url);
+          if (!info) await sleep(5);
+        }
+        const {sessionId} = await fresh.send('Target.attachToTarget', {targetId: info.targetId, flatten: true});
+        const page = new Page(fresh, sessionId);
+        // Attached while the browser may still be leaving its first, blank document: asked again.
+        let ms = 0;
+        while (!ms) {
+          ms = await page.evaluate(`(async () => {
+            while (!(window.bench && bench.firstDraw)) await new Promise((wake) => setTimeout(wake, 5));
+            return bench.firstDraw;
+          })()`).catch(() => 0);
+        }
+        page.off();
+        cold.push(ms);
+      } finally {
+        await fresh.close();
+      }
+    }
+    out(`first draw, browser started with the page: median ${median(cold).toFixed(0)} ms ` +
+        `(${cold.map((v) => v.toFixed(0)).join(', ')})`);
   }
 } finally {
-  await browser.close();
+  if (browser) await browser.close();
   await site.close();
+  if (bareDir) fs.rmSync(bareDir, {recursive: true, force: true});
 }

@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# bench.sh -- the game's frame rate and processor time in the browser (headless Chromium on
-# SwiftShader, tools/web/bench.mjs) and on the desktop (the same game under Xvfb on Mesa's
-# software GL), in one run, each with the hero turning on the spot and walking into the wall
+# bench.sh -- what the game costs in the browser (headless Chromium on SwiftShader,
+# tools/web/bench.mjs) and on the desktop (the same game under Xvfb on Mesa's software GL), in
+# one run: processor time per second of play standing, walking into the wall and turning on the
+# spot (the page at 1x and 2x device pixels); the page's first draw after navigation; and the
+# time from a key press to what it changes, on the page and, where the desktop build has its
+# playbench beside it (-DWOBBLER_TOOLS=ON), on the desktop
 #
-# Usage: bash tools/web/bench.sh SITE_DIR DESKTOP_PROGRAM [SECONDS]
-#   SITE_DIR from tools/web/build.sh; DESKTOP_PROGRAM the desktop build's wobbler
+# Usage: bash tools/web/bench.sh SITE_DIR DESKTOP_PROGRAM [SECONDS] [BEFORE_SITE_DIR]
+#   SITE_DIR from tools/web/build.sh; DESKTOP_PROGRAM the desktop build's wobbler (a release
+#   build); BEFORE_SITE_DIR another build of the page, measured the same way in the same run
 # The desktop figure is the game's own process (its frame-rate lines, its processor time); the X
 # server's share is not counted. The browser's is every Chromium process, SwiftShader included.
+# A bare page (a square moved across it every frame) gives the browser's own floor.
 set -euo pipefail
-site=${1:?usage: bench.sh SITE_DIR DESKTOP_PROGRAM [SECONDS]}
-game=$(realpath "${2:?usage: bench.sh SITE_DIR DESKTOP_PROGRAM [SECONDS]}")
+usage="usage: bench.sh SITE_DIR DESKTOP_PROGRAM [SECONDS] [BEFORE_SITE_DIR]"
+site=${1:?$usage}
+game=$(realpath "${2:?$usage}")
 seconds=${3:-10}
+before=${4:-}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
-node "$root/tools/web/bench.mjs" "$site" "$seconds"
+node "$root/tools/web/bench.mjs" "$site" "$seconds" page
+[ -n "$before" ] && node "$root/tools/web/bench.mjs" "$before" "$seconds" "page before"
+node "$root/tools/web/bench.mjs" --bare "$seconds" "bare page" play
 
-# One desktop case: the key held for the seconds, after the window is up and has the keyboard.
+# One desktop case: the key (or none) held for the seconds, after the window is up and has the
+# keyboard and the intro text has run out.
 desktop_case() {
   local name=$1 key=$2
   WOBBLER_BENCH_GAME=$game WOBBLER_BENCH_KEY=$key WOBBLER_BENCH_SECONDS=$seconds \
@@ -33,19 +43,30 @@ desktop_case() {
     done
     [ -n "$win" ] || { echo "bench.sh: the desktop game showed no window" >&2; kill $pid; exit 1; }
     xdotool windowfocus "$win" 2>/dev/null || true
-    sleep 1
+    sleep 6
     cpu() { awk "{ print \$14 + \$15 }" "/proc/$pid/stat"; }
-    xdotool keydown "$WOBBLER_BENCH_KEY"
+    [ "$WOBBLER_BENCH_KEY" != none ] && xdotool keydown "$WOBBLER_BENCH_KEY"
+    sleep 0.5
     c0=$(cpu); t0=$(date +%s.%N); l0=$(wc -l <"$out")
     sleep "$WOBBLER_BENCH_SECONDS"
     c1=$(cpu); t1=$(date +%s.%N)
-    xdotool keyup "$WOBBLER_BENCH_KEY"
+    [ "$WOBBLER_BENCH_KEY" != none ] && xdotool keyup "$WOBBLER_BENCH_KEY"
     fps=$(tail -n +"$((l0 + 1))" "$out" | awk "/ FPS\$/ { sum += \$(NF - 1); n++ } END { if (n) printf \"%.1f\", sum / n; else print \"?\" }")
     awk -v c="$((c1 - c0))" -v t0="$t0" -v t1="$t1" -v fps="$fps" -v name="$WOBBLER_BENCH_NAME" \
-      "BEGIN { s = c / 100 / (t1 - t0); printf \"desktop %s: %s frames/s, %.2f processor s/s, %.1f processor ms a frame\\n\", name, fps, s, (fps > 0 ? 1000 * s / fps : 0) }"
+      "BEGIN { s = c / 100 / (t1 - t0); printf \"desktop %s: %s frames/s, %.3f processor s/s\\n\", name, fps, s }"
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
     rm -f "$out"'
 }
 cd "$root"
-desktop_case turning Left
+desktop_case standing none
 desktop_case "walking into the wall" Up
+desktop_case turning Left
+
+# The desktop's key to first changed pixel (Left, standing), from the game's own bench.
+playbench=$(dirname "$game")/bench/playbench
+if [ -x "$playbench" ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$playbench" "$game" --replicates 1 \
+    --samples 15 | sed -n '/^Key press/,$p' | sed 's/^/desktop /'
+else
+  echo "desktop key to first changed pixel: no $playbench (configure with -DWOBBLER_TOOLS=ON)"
+fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # build.sh -- builds the game as a static web page into a folder that any web server serves
-# as it is: index.html, the program (wobbler.js, wobbler.wasm), the data (wobbler.data), the
-# icons and the licences. Needs emscripten (Debian's package of that name).
+# as it is: index.html, the program (wobbler.js, wobbler.wasm), the data (wobbler.data), each of
+# these three gzipped beside it, the icons and the licences. Needs emscripten (Debian's package
+# of that name).
 #
 # Usage: bash tools/web/build.sh OUTDIR
 #   WOBBLER_WEB_BUILD  the CMake build folder (default: build-web in the checkout)
@@ -23,10 +24,13 @@ cmake --build "$build" -j"$(nproc)"
 mapfile -t site <"$build/site-files.txt"
 mkdir -p "$out"
 for file in "${site[@]}"; do cp "$build/$file" "$out/$file"; done
-# What a player's browser loads: everything but the licence texts.
+# What a player's browser loads: the page, its icons and the gzipped copies of the program and
+# the data (the plain files are for browsers that cannot unpack them), sent as they are by a
+# host that compresses nothing; and the same gzipped, as a host that compresses sends them.
 loaded=0 loadedGzip=0
 for file in "${site[@]}"; do
   [[ $file == *.txt ]] && continue
+  [[ -e $out/$file.gz ]] && continue
   loaded=$((loaded + $(wc -c <"$out/$file")))
   loadedGzip=$((loadedGzip + $(gzip -9 -c "$out/$file" | wc -c)))
 done
