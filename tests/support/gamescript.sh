@@ -94,6 +94,10 @@ focus_window() {
 }
 
 # wait_end PID: waits for PID to end by itself; sets status (124 when it hung and was killed).
+# Then lets go of Escape on the server: xdotool presses a key of the focused window through
+# XTest, and when that press ends the game its release goes to a window that is gone and is
+# lost. The display never resets, so the next game would find Escape down at its first focus
+# (SDL reads the keyboard's state then) and end at once.
 wait_end() {
   local pid=$1
   poll_while_alive "$pid" false
@@ -105,6 +109,7 @@ wait_end() {
     wait "$pid"
     status=$?
   fi
+  [ -z "${DISPLAY:-}" ] || xdotool keyup Escape >/dev/null 2>&1 || true
 }
 
 # end_with_escape: Escape ends the game (game_pid, standard output in work/out) as it ends
