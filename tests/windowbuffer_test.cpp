@@ -97,11 +97,15 @@ TEST(WindowBuffer, AStandingGameSwapsNothingUntilAnExpose) {
 struct ModeSetCase {
     const char *what;
     int width, height;
+    // The mode sets the resize makes, and so the frames that put the picture back.
+    uint32_t modeSets;
 };
 
+// A resize to the window's own size is SDL's echo of a mode set: it sets no mode, throws nothing
+// away and so draws nothing.
 const ModeSetCase modeSetCases[] = {
-    {"a resize to the same size", 1024, 768},
-    {"a resize to a smaller window", 800, 600},
+    {"a resize to the same size", 1024, 768, 0},
+    {"a resize to a smaller window", 800, 600, 1},
 };
 
 // Where the window system sends no expose after a mode set, the mode set alone says the picture
@@ -130,6 +134,7 @@ TEST(WindowBuffer, AModeSetWhileInactivePutsThePictureBack) {
         runPass();
         ASSERT_EQ(active, 0);
         const uint64_t swaps = framesPresented;
+        const uint32_t setsBefore = modeSets;
         const int32_t tick = lastTick;
         SDL_Event resize{};
         resize.type = SDL_VIDEORESIZE;
@@ -141,8 +146,12 @@ TEST(WindowBuffer, AModeSetWhileInactivePutsThePictureBack) {
         runPass();
         runPass();
         runPass();
-        EXPECT_EQ(framesPresented - swaps, 1u) << "the picture was not put back, or more often";
-        EXPECT_EQ(lastFramePlan().reason, FullFrameReason::asked);
+        EXPECT_EQ(modeSets - setsBefore, c.modeSets);
+        EXPECT_EQ(framesPresented - swaps, c.modeSets)
+            << "the picture was not put back, or more often";
+        if (c.modeSets > 0) {
+            EXPECT_EQ(lastFramePlan().reason, FullFrameReason::asked);
+        }
         EXPECT_EQ(lastTick, tick) << "an update step ran while inactive";
         ASSERT_NE(resizeVideo(1024, 768), nullptr);
     }
