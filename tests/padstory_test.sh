@@ -14,6 +14,7 @@
 set -u
 
 . "$(dirname "$0")/support/gamescript.sh"
+. "$(dirname "$0")/support/scenelook.sh"
 game_binary padstory_test "${1:?usage: padstory_test.sh WOBBLER_BINARY}"
 script_setup padstory_test stop
 
@@ -105,24 +106,6 @@ walk_to() {
   fail "the hero did not reach ($tx, $ty): last at $(steps 1)"
 }
 
-shot() { xwd -root -silent | convert xwd:- "$work/shot.png"; }
-pixels() {
-  convert "$work/shot.png" -crop "$2x$3+$((X + $4))+$((Y + $5))" +repage -depth 8 -format %c histogram:info:- |
-    awk -v want="($1)" '{ gsub(/ /, ""); if (index($0, want ":") || index($0, want "#")) n += $1 } END { print n + 0 }'
-}
-view=$((1024 * 618))
-look() {
-  shot
-  sky=$(pixels "153,153,255" 1024 618 0 0)
-  verbs=$(pixels "255,0,255" 250 100 0 668)
-}
-panel_up() { look && [ "$verbs" -ge 200 ]; }
-on_beach() { look && [ "$sky" -ge 30000 ]; }
-in_room() { look && [ "$sky" -lt 1000 ]; }
-at_sea() { look && [ "$sky" -ge $((view * 99 / 100)) ]; }
-landed() { look && [ "$sky" -lt $((view * 9 / 10)) ]; }
-wait_shown() { poll_while_alive "$game_pid" "$1" || fail "$2"; }
-has_items() { grep -qx 5 "$work/out"; }
 
 # The window's picture, held against tests/reference/NAME.png while the state lasts (the
 # predicate): the first picture of it may still be on its way.
