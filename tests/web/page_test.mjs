@@ -525,6 +525,37 @@ try {
     }
   });
 
+  // Standing with nothing due, the page asks for no animation frames (each costs the browser a
+  // composite and the game a pass); a key wakes it from the key's own handler. The intro's
+  // message is taken down by the rest's own end, after which nothing is due.
+  await testCase('standing with nothing due the page runs no pass; a key wakes it at once',
+      async () => {
+    const game = await Game.start(browser, site, {steppedClock: false});
+    try {
+      await game.pageUntil('a rest until input', `Module.wobblerResting === 'input'`);
+      comparePicture('house-door', await game.picture());
+      const standing = await game.page.evaluate(`(async () => { const n = Module.wobblerPasses;
+          for (let i = 0; i < 60; i++) await new Promise(requestAnimationFrame);
+          return Module.wobblerPasses - n; })()`);
+      expect(standing === 0, `${standing} passes in 60 animation frames standing`);
+      const first = game.lines.length;
+      await game.key('up', 'keyDown');
+      const woken = await game.page.evaluate(`(async () => { const n = Module.wobblerPasses,
+          resting = Module.wobblerResting; await wobblerTest.passes();
+          return {resting, passes: Module.wobblerPasses - n}; })()`);
+      expect(woken.resting === false && woken.passes >= 1,
+             `after the key's handler the loop rests: ${woken.resting}; ${woken.passes} passes ` +
+             'in two animation frames');
+      await game.until('a step walked', () =>
+          game.lines.slice(first).some((l) => /^-?\d+\.\d+ -?\d+\.\d+$/.test(l.text)), eventMs);
+      await game.key('up', 'keyUp');
+      await game.pageUntil('a rest after the walk', `Module.wobblerResting === 'input'`);
+      game.check();
+    } finally {
+      await game.close();
+    }
+  });
+
   await testCase('one update step per millisecond of the real clock, walking and turning', async () => {
     const game = await Game.start(browser, site, {steppedClock: false});
     try {
