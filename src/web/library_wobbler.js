@@ -341,6 +341,7 @@ var LibraryWobbler = {
       if (!WobblerRest.resting) return;
       WobblerRest.resting = Module['wobblerResting'] = false;
       clearTimeout(WobblerRest.timeout);
+      Module['_wobblerCatchUp']();
       _emscripten_resume_main_loop();
       // The loop holds the runtime again (its own hold, taken as it starts).
       runtimeKeepalivePop();

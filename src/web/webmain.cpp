@@ -73,6 +73,17 @@ int restAfterPass() {
     return rest;
 }
 
+}  // namespace
+
+// As the rest ends (library_wobbler.js, in the handler of the input that ends it, before the
+// page's SDL sees the input): the steps of the rest are run with the input as it was, so that
+// the input counts from now, as it would on the pass after a frame, not from the rest's start.
+extern "C" EMSCRIPTEN_KEEPALIVE void wobblerCatchUp() {
+    if (active) calculatePhysics();
+}
+
+namespace {
+
 // One pass of the game's loop per animation frame: the browser's frame is the display's pace,
 // so the pass never waits.
 void browserFrame() {

@@ -538,17 +538,26 @@ try {
           for (let i = 0; i < 60; i++) await new Promise(requestAnimationFrame);
           return Module.wobblerPasses - n; })()`);
       expect(standing === 0, `${standing} passes in 60 animation frames standing`);
+      const frame = await game.frameMs();
       const first = game.lines.length;
+      const isPlace = (l) => /^-?\d+\.\d+ -?\d+\.\d+$/.test(l.text);
       await game.key('up', 'keyDown');
+      const t0 = await game.page.evaluate('performance.now()');
       const woken = await game.page.evaluate(`(async () => { const n = Module.wobblerPasses,
           resting = Module.wobblerResting; await wobblerTest.passes();
           return {resting, passes: Module.wobblerPasses - n}; })()`);
       expect(woken.resting === false && woken.passes >= 1,
              `after the key's handler the loop rests: ${woken.resting}; ${woken.passes} passes ` +
              'in two animation frames');
-      await game.until('a step walked', () =>
-          game.lines.slice(first).some((l) => /^-?\d+\.\d+ -?\d+\.\d+$/.test(l.text)), eventMs);
+      await game.until('a step walked', () => game.lines.slice(first).some(isPlace), eventMs);
       await game.key('up', 'keyUp');
+      const t1 = await game.page.evaluate('performance.now()');
+      await game.passes();
+      // The walk counts from the key, not from the start of the rest it ended.
+      const steps = game.lines.slice(first).filter(isPlace).length;
+      expect(steps <= t1 - t0 + 2 * frame + 50,
+             `${steps} steps for ${(t1 - t0).toFixed(0)} ms held after a rest ` +
+             `(frames of ${frame.toFixed(0)} ms)`);
       await game.pageUntil('a rest after the walk', `Module.wobblerResting === 'input'`);
       game.check();
     } finally {
