@@ -559,6 +559,22 @@ try {
              `${steps} steps for ${(t1 - t0).toFixed(0)} ms held after a rest ` +
              `(frames of ${frame.toFixed(0)} ms)`);
       await game.pageUntil('a rest after the walk', `Module.wobblerResting === 'input'`);
+      // A held key's repeats end the rests between them, each at its time: a pass for each at
+      // least (the inventory key: it toggles the mode, and the hero stands).
+      const passes = () => game.page.evaluate('Module.wobblerPasses');
+      const passesBefore = await passes();
+      await game.key('i', 'keyDown');
+      const held0 = await game.page.evaluate('performance.now()');
+      await game.page.evaluate(`(async () => { const t = performance.now();
+          while (performance.now() - t < 700) await wobblerTest.passes(); })()`);
+      await game.key('i', 'keyUp');
+      const heldMs = (await game.page.evaluate('performance.now()')) - held0;
+      const held = (await passes()) - passesBefore;
+      const repeats = Math.floor((heldMs - repeatDelay) / repeatInterval);
+      expect(held >= repeats - 2,
+             `${held} passes with the inventory key held ${heldMs.toFixed(0)} ms ` +
+             `(${repeats} repeats due)`);
+      await game.pageUntil('a rest after the key', `Module.wobblerResting === 'input'`);
       game.check();
     } finally {
       await game.close();
