@@ -2,7 +2,8 @@
 // library_wobbler.js -- what the browser build needs beyond emscripten's GL emulation and SDL:
 // display lists, colour material, the positional light, mipmaps from any of our texture formats,
 // the mixer's loop count, file handles that are never 0, a clock tests can step, no SDL_Delay,
-// and a drawing buffer that the page keeps from frame to frame
+// a drawing buffer that the page keeps from frame to frame, and a loop that rests while the
+// game stands
 //
 // Linked with --js-library by the web build alone. Functions emscripten lacks are defined here;
 // those it has and gets wrong are replaced by name; the few that its GL emulation installs at
@@ -322,6 +323,61 @@ var LibraryWobbler = {
   wobblerFlushGL__deps: ['$WobblerGL'],
   wobblerFlushGL: function() {
     if (WobblerGL.flush) WobblerGL.flush();
+  },
+
+  // The game's loop at rest: while the game stands with nothing due, the page asks for no
+  // animation frames (each costs the browser a composite and the game a pass). Any input the game
+  // could take wakes it from the input's own handler, so the next animation frame runs a pass as
+  // it would have; so do the canvas's size changing and the page's focus and visibility. A rest
+  // with a length ends by itself then. Module.wobblerPasses counts the passes run, and
+  // Module.wobblerResting says whether and how the loop rests: false, 'input' (until input) or
+  // 'timer' (until its time, or input first).
+  $WobblerRest__deps: ['emscripten_resume_main_loop', '$runtimeKeepalivePop'],
+  $WobblerRest: {
+    resting: false,
+    timeout: 0,
+    listening: false,
+    wake: function() {
+      if (!WobblerRest.resting) return;
+      WobblerRest.resting = Module['wobblerResting'] = false;
+      clearTimeout(WobblerRest.timeout);
+      Module['_wobblerCatchUp']();
+      _emscripten_resume_main_loop();
+      // The loop holds the runtime again (its own hold, taken as it starts).
+      runtimeKeepalivePop();
+    },
+    listen: function() {
+      if (WobblerRest.listening) return;
+      WobblerRest.listening = true;
+      var wake = WobblerRest.wake, options = {capture: true, passive: true};
+      ['keydown', 'keyup', 'pointerdown', 'pointerup', 'pointercancel', 'touchstart', 'touchend',
+       'touchcancel', 'mousedown', 'mouseup', 'focus', 'blur', 'resize', 'gamepadconnected',
+       'gamepaddisconnected'].forEach(function(type) {
+        window.addEventListener(type, wake, options);
+      });
+      ['visibilitychange', 'fullscreenchange'].forEach(function(type) {
+        document.addEventListener(type, wake, options);
+      });
+      // The page's layout resizes the canvas without a window resize too (its touch controls).
+      if (typeof ResizeObserver != 'undefined' && Module['canvas'])
+        new ResizeObserver(wake).observe(Module['canvas']);
+    },
+  },
+
+  // After each pass: rest < 0 goes on; 0 rests until input; more rests at most that many
+  // milliseconds (when the game has something due by then). A clock given by the page
+  // (Module.wobblerTicks, a test's) may move on at any time, so the loop never rests on it.
+  wobblerPassEnded__deps: ['$WobblerRest', 'emscripten_pause_main_loop', '$runtimeKeepalivePush'],
+  wobblerPassEnded: function(rest) {
+    Module['wobblerPasses'] = (Module['wobblerPasses'] || 0) + 1;
+    if (rest < 0 || Module['wobblerTicks'] || WobblerRest.resting) return;
+    WobblerRest.listen();
+    // The paused loop lets go of the runtime, which would end with nothing holding it.
+    runtimeKeepalivePush();
+    _emscripten_pause_main_loop();
+    WobblerRest.resting = true;
+    Module['wobblerResting'] = rest > 0 ? 'timer' : 'input';
+    if (rest > 0) WobblerRest.timeout = setTimeout(WobblerRest.wake, rest);
   },
 
   // 1 when the canvas keeps what was drawn into it until the next frame draws over it: the

@@ -123,6 +123,12 @@ KeyRepeat keyRepeatSetting() {
     return repeatSetting;
 }
 
+bool nextKeyRepeat(uint32_t &due) {
+    if (!heldKey.down || repeatSetting.delay <= 0) return false;
+    due = heldKey.due;
+    return true;
+}
+
 // The page goes to full screen and back itself, from the player's own press (F1 or its control):
 // browsers grant full screen only to the handler of a press, not to the game's next frame, which
 // is where the key table's F1 calls this. So the game's half does nothing, and succeeds.

@@ -3,6 +3,8 @@
 // key repeat, the page's size and full screen
 #pragma once
 
+#include <cstdint>
+
 #include "keyrepeat.h"
 
 // Starts following the canvas's size on the page; the first pass then fits the game to it.
@@ -15,6 +17,8 @@ void prepareBrowserEvents();
 
 // The key repeat as the game asked for it; emscripten's SDL keeps none.
 KeyRepeat keyRepeatSetting();
+// When the held key's next repeat falls due, on SDL's clock; false when no key repeats.
+bool nextKeyRepeat(uint32_t &due);
 
 // A key's name on the page's controls and help: "up", "down", "left", "right", "F1", "Esc", a
 // letter in upper case, or "" (emscripten's SDL names no key).

@@ -525,6 +525,62 @@ try {
     }
   });
 
+  // Standing with nothing due, the page asks for no animation frames (each costs the browser a
+  // composite and the game a pass); a key wakes it from the key's own handler. The intro's
+  // message is taken down by the rest's own end, after which nothing is due.
+  await testCase('standing with nothing due the page runs no pass; a key wakes it at once',
+      async () => {
+    const game = await Game.start(browser, site, {steppedClock: false});
+    try {
+      await game.pageUntil('a rest until input', `Module.wobblerResting === 'input'`);
+      comparePicture('house-door', await game.picture());
+      const standing = await game.page.evaluate(`(async () => { const n = Module.wobblerPasses;
+          for (let i = 0; i < 60; i++) await new Promise(requestAnimationFrame);
+          return Module.wobblerPasses - n; })()`);
+      expect(standing === 0, `${standing} passes in 60 animation frames standing`);
+      const frame = await game.frameMs();
+      const first = game.lines.length;
+      const isPlace = (l) => /^-?\d+\.\d+ -?\d+\.\d+$/.test(l.text);
+      await game.key('up', 'keyDown');
+      const t0 = await game.page.evaluate('performance.now()');
+      const woken = await game.page.evaluate(`(async () => { const n = Module.wobblerPasses,
+          resting = Module.wobblerResting; await wobblerTest.passes();
+          return {resting, passes: Module.wobblerPasses - n}; })()`);
+      expect(woken.resting === false && woken.passes >= 1,
+             `after the key's handler the loop rests: ${woken.resting}; ${woken.passes} passes ` +
+             'in two animation frames');
+      await game.until('a step walked', () => game.lines.slice(first).some(isPlace), eventMs);
+      await game.key('up', 'keyUp');
+      const t1 = await game.page.evaluate('performance.now()');
+      await game.passes();
+      // The walk counts from the key, not from the start of the rest it ended.
+      const steps = game.lines.slice(first).filter(isPlace).length;
+      expect(steps <= t1 - t0 + 2 * frame + 50,
+             `${steps} steps for ${(t1 - t0).toFixed(0)} ms held after a rest ` +
+             `(frames of ${frame.toFixed(0)} ms)`);
+      await game.pageUntil('a rest after the walk', `Module.wobblerResting === 'input'`);
+      // A held key's repeats end the rests between them, each at its time: a pass for each at
+      // least (the inventory key: it toggles the mode, and the hero stands).
+      const passes = () => game.page.evaluate('Module.wobblerPasses');
+      const passesBefore = await passes();
+      await game.key('i', 'keyDown');
+      const held0 = await game.page.evaluate('performance.now()');
+      await game.page.evaluate(`(async () => { const t = performance.now();
+          while (performance.now() - t < 700) await wobblerTest.passes(); })()`);
+      await game.key('i', 'keyUp');
+      const heldMs = (await game.page.evaluate('performance.now()')) - held0;
+      const held = (await passes()) - passesBefore;
+      const repeats = Math.floor((heldMs - repeatDelay) / repeatInterval);
+      expect(held >= repeats - 2,
+             `${held} passes with the inventory key held ${heldMs.toFixed(0)} ms ` +
+             `(${repeats} repeats due)`);
+      await game.pageUntil('a rest after the key', `Module.wobblerResting === 'input'`);
+      game.check();
+    } finally {
+      await game.close();
+    }
+  });
+
   await testCase('one update step per millisecond of the real clock, walking and turning', async () => {
     const game = await Game.start(browser, site, {steppedClock: false});
     try {

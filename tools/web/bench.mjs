@@ -59,13 +59,15 @@ function treeCpuSeconds(rootPid) {
   return total;
 }
 
-// What the bench watches in the page, before anything of the page runs: animation frames, the
-// first WebGL draw, and for each key press the first draw after it.
+// What the bench watches in the page, before anything of the page runs: the animation frames it
+// runs, the first WebGL draw, and for each key press the first draw after it.
 const watcher = `
   window.bench = {frames: 0, firstDraw: 0, keyAt: 0, latency: []};
   (() => {
-    const count = () => { bench.frames++; requestAnimationFrame(count); };
-    requestAnimationFrame(count);
+    // The animation frames the page itself asks for: a loop of the bench's own would keep the
+    // browser compositing while the game rests.
+    const ask = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => ask((t) => { bench.frames++; callback(t); });
     for (const name of ['drawArrays', 'drawElements']) {
       const draw = WebGLRenderingContext.prototype[name];
       WebGLRenderingContext.prototype[name] = function (...args) {
