@@ -15,6 +15,7 @@ set -u
 
 . "$(dirname "$0")/support/gamescript.sh"
 . "$(dirname "$0")/support/scenelook.sh"
+. "$(dirname "$0")/support/steering.sh"
 game_binary padstory_test "${1:?usage: padstory_test.sh WOBBLER_BINARY}"
 script_setup padstory_test stop
 
@@ -24,12 +25,8 @@ compare=${WOBBLER_COMPAREPNG:-$(dirname "$game")/tests/comparepng}
 [ -x "$compare" ] || fail "no picture comparison at $compare"
 reference_dir=$(pwd)/tests/reference
 
-# The steering reads the game's standard output as it goes: line-buffered through coreutils'
-# stdbuf library, put after the sanitizer's runtime, which must come first.
-stdbuf_lib=$(ls /usr/libexec/coreutils/libstdbuf.so /usr/lib/*/coreutils/libstdbuf.so 2>/dev/null | head -n 1)
-[ -n "$stdbuf_lib" ] || fail "no libstdbuf.so (coreutils) to line-buffer the game's output"
-read -r first rest <<<"$preload"
-preload="${first:+$first }$stdbuf_lib $padlib${rest:+ $rest}"
+# The steering reads the game's standard output as it goes.
+stdbuf_preload "$padlib"
 
 # Starts the game with the pad; waits until the game has opened it.
 start_with_pad() {
@@ -63,49 +60,9 @@ stick_turn() { # direction seconds
   pad axis 0 0
 }
 
-alive() { kill -0 "$game_pid" 2>/dev/null || fail "the game ended"; }
-
-# The last n walk-step lines: the game prints the hero's x and y negated.
-steps() { tail -n 400 "$work/out" | awk 'NF == 2 && $1 ~ /^-?[0-9]+\.[0-9]+$/ { print -$1, -$2 }' | tail -n "$1"; }
-walked=0
-step_count() { grep -cE '^-?[0-9]+\.[0-9]+ -?[0-9]+\.[0-9]+$' "$work/out"; }
-stepped() { [ "$(step_count)" -gt "$walked" ]; }
-
-# Walks the hero to (x, y) of the scene, to within r, by the d-pad and the stick.
-walk_to() {
-  local tx=$1 ty=$2 r=$3 plan
-  for _ in $(seq 60); do
-    alive
-    walked=$(step_count)
-    press $UP 0.06
-    poll_while_alive "$game_pid" stepped || fail "the game took no step with the d-pad up"
-    plan=$(steps 40 | awk -v tx="$tx" -v ty="$ty" -v r="$r" '
-      NR == 1 { x0 = $1; y0 = $2 } { x = $1; y = $2 }
-      END {
-        pi = atan2(0, -1); dx = tx - x; dy = ty - y; d = sqrt(dx * dx + dy * dy)
-        if (d < r) { print "there", x, y; exit }
-        face = atan2(y - y0, x - x0); want = atan2(dy, dx)
-        e = (want - face) * 180 / pi
-        while (e > 180) e -= 360
-        while (e <= -180) e += 360
-        print "go", x, y, e, d
-      }')
-    set -- $plan
-    [ "$1" = there ] && return 0
-    local e=$4 d=$5
-    if awk -v e="$e" 'BEGIN { exit !(e > 6 || e < -6) }'; then
-      # 200 degrees a second; left turns counter-clockwise.
-      local direction=-1
-      awk -v e="$e" 'BEGIN { exit !(e < 0) }' && direction=1
-      stick_turn "$direction" "$(awk -v e="$e" 'BEGIN { if (e < 0) e = -e; printf "%.3f", e / 200 }')"
-    else
-      # 10 units a second, stopping a little short.
-      press $UP "$(awk -v d="$d" 'BEGIN { d = d - 0.15; if (d > 3) d = 3; if (d < 0.02) d = 0.02; printf "%.3f", d / 10 }')"
-    fi
-  done
-  fail "the hero did not reach ($tx, $ty): last at $(steps 1)"
-}
-
+# How walk_to walks and turns: the d-pad up, and the left stick.
+walk_for() { press $UP "$1"; }
+turn_for() { stick_turn "$1" "$2"; }
 
 # The window's picture, held against tests/reference/NAME.png while the state lasts (the
 # predicate): the first picture of it may still be on its way.
