@@ -13,12 +13,12 @@
 // cache disabled, from a plain server (no compression); times are the page's performance.now()
 // at its first WebGL draw, from the navigation's start.
 import fs from 'node:fs';
-import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import {spawn} from 'node:child_process';
 import {Browser, Page, findChromium} from '../../tests/web/devtools.mjs';
+import {listen, serveWithWatcher} from './siteserver.mjs';
 
 const [siteDir, secondsArg = '10', label = 'web', partsArg = 'play,keys,first'] = process.argv.slice(2);
 const parts = new Set(partsArg.split(','));
@@ -83,27 +83,8 @@ const watcher = `
     addEventListener('keydown', (e) => { if (!e.repeat) bench.keyAt = e.timeStamp; }, true);
   })();`;
 
-// The site as a plain host serves it (no compression, nothing cached), with the watcher put at
-// the head of the page, so that a page the browser opens by itself carries it too.
 function serveSite(folder) {
-  const root = path.resolve(folder);
-  const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                 '.wasm': 'application/wasm', '.png': 'image/png', '.ico': 'image/x-icon'};
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.resolve(root, '.' + (name.endsWith('/') ? name + 'index.html' : name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    let body = fs.readFileSync(file);
-    if (file.endsWith('.html'))
-      body = Buffer.from(body.toString('utf8').replace('<head>', `<head><script>${watcher}</script>`));
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                             'Content-Length': body.length, 'Cache-Control': 'no-store'});
-    response.end(body);
-  });
-  return listen(server);
+  return serveWithWatcher(folder, watcher);
 }
 
 // A slow link in front of a server: every byte to the browser passes one shared link of
@@ -132,12 +113,6 @@ function throttle(port) {
   return listen(server);
 }
 
-function listen(server) {
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    url: `http://127.0.0.1:${server.address().port}/`, port: server.address().port,
-    close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }),
-  })));
-}
 
 const keys = {
   left: {key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37},

@@ -7,10 +7,8 @@
 // The site is served as a plain host serves it (no compression, nothing cached). A call that
 // waits for the GPU process (a query after a shader's link, a context made) shows its wait here;
 // the GPU process's own work does not.
-import fs from 'node:fs';
-import http from 'node:http';
-import path from 'node:path';
 import {Browser, Page} from '../../tests/web/devtools.mjs';
+import {serveWithWatcher} from './siteserver.mjs';
 
 const [siteDir, loadsArg = '5'] = process.argv.slice(2);
 if (!siteDir) {
@@ -65,25 +63,8 @@ const watcher = `
     };
   })();`;
 
-const root = path.resolve(siteDir);
-const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-               '.wasm': 'application/wasm'};
-const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-  const file = path.resolve(root, '.' + (name.endsWith('/') ? name + 'index.html' : name));
-  if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  let body = fs.readFileSync(file);
-  if (file.endsWith('.html'))
-    body = Buffer.from(body.toString('utf8').replace('<head>', `<head><script>${watcher}</script>`));
-  response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                           'Content-Length': body.length, 'Cache-Control': 'no-store'});
-  response.end(body);
-});
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const url = `http://127.0.0.1:${server.address().port}/`;
+const site = await serveWithWatcher(siteDir, watcher);
+const url = site.url;
 const browser = await Browser.launch();
 try {
   // The browser's first page is not counted: it starts the GPU process.
@@ -107,5 +88,5 @@ try {
   }
 } finally {
   await browser.close();
-  server.close();
+  await site.close();
 }
