@@ -182,6 +182,39 @@ export class Page {
   }
 }
 
+// ------------------------------------------------------------------ cases
+
+// The failed cases' names, in their order.
+const failures = [];
+// WOBBLER_WEB_ONLY=REGEX runs the cases whose names match, while working on them.
+const only = process.env.WOBBLER_WEB_ONLY ? new RegExp(process.env.WOBBLER_WEB_ONLY) : null;
+
+// One case: its line says ok or FAIL with why; a failure does not stop the cases after it.
+export async function testCase(name, body) {
+  if (only && !only.test(name)) return;
+  const started = Date.now();
+  try {
+    await body();
+    console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    failures.push(name);
+    console.log(`FAIL  ${name}: ${error.message}`);
+  }
+}
+
+export function expect(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+// The last line of a program of cases; its status says whether any failed.
+export function finishCases() {
+  if (failures.length) {
+    console.log(`${failures.length} failed: ${failures.join(', ')}`);
+    process.exit(1);
+  }
+  console.log('all passed');
+}
+
 // ------------------------------------------------------------------ serving the page
 
 const types = {

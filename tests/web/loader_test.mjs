@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import {Browser, Page} from './devtools.mjs';
+import {Browser, Page, expect, finishCases, testCase} from './devtools.mjs';
 
 const [siteDir] = process.argv.slice(2);
 if (!siteDir) {
@@ -73,22 +73,6 @@ function serveWith({faults = {}, wrongWasmType = false, unpackGzip = false} = {}
       close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
     }));
   });
-}
-
-const failures = [];
-async function testCase(name, body) {
-  const started = Date.now();
-  try {
-    await body();
-    console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  } catch (error) {
-    failures.push(name);
-    console.log(`FAIL  ${name}: ${error.message}`);
-  }
-}
-
-function expect(condition, what) {
-  if (!condition) throw new Error(what);
 }
 
 // The page's note and whether the game is drawing, polled from outside until done(state)
@@ -179,8 +163,4 @@ try {
   await browser.close();
 }
 
-if (failures.length) {
-  console.log(`${failures.length} failed: ${failures.join(', ')}`);
-  process.exit(1);
-}
-console.log('all passed');
+finishCases();

@@ -16,7 +16,8 @@
 // a fixed time.
 import fs from 'node:fs';
 import path from 'node:path';
-import {Browser, Page, serve, readPng, writePng, differingPixels} from './devtools.mjs';
+import {Browser, Page, serve, readPng, writePng, differingPixels, expect, finishCases,
+        testCase} from './devtools.mjs';
 
 const [siteDir, referenceDir, failureDir = '.'] = process.argv.slice(2);
 if (!siteDir || !referenceDir) {
@@ -441,25 +442,6 @@ const states = [
 ];
 
 // ------------------------------------------------------------------ the cases
-
-const failures = [];
-// WOBBLER_WEB_ONLY=REGEX runs the cases whose names match, while working on them.
-const only = process.env.WOBBLER_WEB_ONLY ? new RegExp(process.env.WOBBLER_WEB_ONLY) : null;
-async function testCase(name, body) {
-  if (only && !only.test(name)) return;
-  const started = Date.now();
-  try {
-    await body();
-    console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  } catch (error) {
-    failures.push(name);
-    console.log(`FAIL  ${name}: ${error.message}`);
-  }
-}
-
-function expect(condition, what) {
-  if (!condition) throw new Error(what);
-}
 
 function comparePicture(name, actual, masks = []) {
   const reference = readPng(fs.readFileSync(path.join(referenceDir, name + '.png')));
@@ -1017,8 +999,4 @@ await testCase('without WebGL the page says the game could not start', async () 
 });
 await site.close();
 
-if (failures.length) {
-  console.log(`${failures.length} failed: ${failures.join(', ')}`);
-  process.exit(1);
-}
-console.log('all passed');
+finishCases();
