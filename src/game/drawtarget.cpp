@@ -191,6 +191,14 @@ bool hasWord(const char *list, const char *word) {
 
 void checkTarget() {
     targetChecked = true;
+#ifdef __EMSCRIPTEN__
+    // The page draws into its canvas alone, which keeps its drawing buffer itself: no GLX to
+    // ask and no framebuffer of its own to keep. WebGL's strings would each wait for the GPU
+    // process at the start.
+    framebufferQueryable = bufferAgeOffered = keptBufferOffered = false;
+    glxGetMscRate = nullptr;
+    return;
+#endif
     const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
     const char *extensions = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
     framebufferQueryable = (version && version[0] >= '3' && version[0] <= '9') ||

@@ -547,26 +547,6 @@ var LibraryWobbler = {
       return {format: WobblerTexture.webFormat[format], components: n, pixels: out};
     },
 
-    // One level down, as GLU builds it: each texel the rounded mean of the 2 x 2 (or, once a
-    // side is 1, the 2 x 1) texels above it.
-    halve: function(image, width, height, n) {
-      var w = Math.max(1, width >> 1), h = Math.max(1, height >> 1);
-      var out = new Uint8Array(w * h * n);
-      var dx = width > 1 ? n : 0, dy = height > 1 ? width * n : 0;
-      for (var y = 0; y < h; y++) {
-        for (var x = 0; x < w; x++) {
-          var s = ((dy ? 2 * y : y) * width + (dx ? 2 * x : x)) * n;
-          var d = (y * w + x) * n;
-          for (var c = 0; c < n; c++, s++) {
-            if (dx && dy) out[d + c] = (image[s] + image[s + dx] + image[s + dy] + image[s + dx + dy] + 2) >> 2;
-            else if (dx || dy) out[d + c] = (image[s] + image[s + dx + dy] + 1) >> 1;
-            else out[d + c] = image[s];
-          }
-        }
-      }
-      return out;
-    },
-
     // A picture whose sides are not powers of two, scaled to the nearest powers (as GLU does,
     // which WebGL 1 needs before it takes mipmaps), by sampling. As in GLU, a side half way
     // between two powers (3, 6, 12...) goes up.
@@ -601,14 +581,11 @@ var LibraryWobbler = {
     var data = level.pixels, w = level.width, h = level.height;
     // The rows were already unpacked with the caller's alignment; WebGL reads them tight.
     GLctx.pixelStorei(0x0CF5 /* GL_UNPACK_ALIGNMENT */, 1);
-    for (var l = 0;; l++) {
-      GLctx.texImage2D(target, l, image.format, w, h, 0, image.format, 0x1401, data);
-      if (w == 1 && h == 1) break;
-      data = WobblerTexture.halve(data, w, h, n);
-      w = Math.max(1, w >> 1);
-      h = Math.max(1, h >> 1);
-    }
+    GLctx.texImage2D(target, 0, image.format, w, h, 0, image.format, 0x1401, data);
     GLctx.pixelStorei(0x0CF5, GL.unpackAlignment || 4);
+    // The levels below are the browser's to make, off the page's thread; at the start, halving
+    // every texture here held up the first frame.
+    GLctx.generateMipmap(target);
     return 0;
   },
 

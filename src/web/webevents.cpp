@@ -32,7 +32,8 @@ int askedWidth = 0, askedHeight = 0;
 // Repeats handed on in one pass at most: a pass after a long stall does not flood the game.
 constexpr int repeatLimit = 8;
 
-// The canvas's size on the page, in the device's pixels.
+}  // namespace
+
 bool pageSize(int &width, int &height) {
     double cssWidth = 0, cssHeight = 0;
     if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) !=
@@ -43,6 +44,8 @@ bool pageSize(int &width, int &height) {
     height = int(std::lround(cssHeight * ratio));
     return width > 0 && height > 0;
 }
+
+namespace {
 
 // The keys of the table of controls that are no letters, by the names the page gives them (its
 // walk pad's places, and the full-screen key); emscripten's SDL has no key names.

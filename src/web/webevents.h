@@ -7,6 +7,8 @@
 
 #include "keyrepeat.h"
 
+// The canvas's size on the page, in the device's pixels; false before the page has laid it out.
+bool pageSize(int &width, int &height);
 // Starts following the canvas's size on the page; the first pass then fits the game to it.
 void initBrowserEvents();
 // Before each pass: turns the page's focus and visibility into activation events, drops the

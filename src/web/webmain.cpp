@@ -105,9 +105,16 @@ int main() {
         fprintf(stderr, "Video initialization failed: %s\n", SDL_GetError());
         Quit(1);
     }
-    if (!openGameWindow(hudWidth, hudHeight)) Quit(1);
+    // The page has laid the canvas out by now: opened at that size, the game needs no resize
+    // on its first pass, and the canvas's drawing buffer is made once.
+    int width = 0, height = 0;
+    if (!pageSize(width, height)) {
+        width = hudWidth;
+        height = hudHeight;
+    }
+    if (!openGameWindow(width, height)) Quit(1);
     openAudio();
-    startGame(hudWidth, hudHeight);
+    startGame(width, height);
     openPads(SDL_GetTicks());
     startPacing();
     initBrowserEvents();

@@ -107,17 +107,35 @@ test('rows padded to the unpack alignment are read without the padding', () => {
   assert.deepEqual([...image.pixels], [1, 2, 3, 4, 5, 6]);
 });
 
-test('each mipmap level is the rounded mean of the texels above it, as GLU makes them', () => {
-  // 2 x 2 grey: one texel of the mean, rounded half up.
-  assert.deepEqual([...WobblerTexture.halve(new Uint8Array([0, 1, 1, 1]), 2, 2, 1)], [1]);
-  assert.deepEqual([...WobblerTexture.halve(new Uint8Array([0, 0, 1, 0]), 2, 2, 1)], [0]);
-  // 4 x 2 RGB: two texels, each channel on its own.
-  const wide = new Uint8Array([10, 0, 255, 20, 0, 255, 30, 4, 0, 40, 4, 0,
-                               10, 0, 255, 20, 0, 255, 30, 4, 0, 40, 4, 0]);
-  assert.deepEqual([...WobblerTexture.halve(wide, 4, 2, 3)], [15, 0, 255, 35, 4, 0]);
-  // A side of 1: the other side alone is halved.
-  assert.deepEqual([...WobblerTexture.halve(new Uint8Array([100, 201]), 2, 1, 1)], [151]);
-  assert.deepEqual([...WobblerTexture.halve(new Uint8Array([100, 201]), 1, 2, 1)], [151]);
+test('a texture is uploaded once, its levels below asked of the browser', () => {
+  // 3 x 2 BGR, padded rows: sent as 4 x 2 RGB (powers of two), tight, with the caller's
+  // alignment put back after; then the mipmaps.
+  const calls = [];
+  sandbox.GLctx = {
+    pixelStorei: (name, value) => calls.push(['pixelStorei', name, value]),
+    texImage2D: (target, level, format, w, h, border, f, type, data) =>
+      calls.push(['texImage2D', level, format, w, h, [...data]]),
+    generateMipmap: (target) => calls.push(['generateMipmap', target]),
+  };
+  try {
+    const failed = withHeap([1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0],
+                            () => merged.gluBuild2DMipmaps(0x0DE1, 3, 3, 2, 0x80E0, 0x1401, 0), 4);
+    assert.equal(failed, 0);
+    assert.deepEqual(calls, [
+      ['pixelStorei', 0x0CF5, 1],
+      ['texImage2D', 0, 0x1907, 4, 2, [3, 2, 1, 6, 5, 4, 6, 5, 4, 9, 8, 7,
+                                       13, 12, 11, 16, 15, 14, 16, 15, 14, 19, 18, 17]],
+      ['pixelStorei', 0x0CF5, 4],
+      ['generateMipmap', 0x0DE1],
+    ]);
+    // What GLU refuses is refused before anything reaches WebGL.
+    calls.length = 0;
+    assert.equal(merged.gluBuild2DMipmaps(0x0DE1, 3, 0, 2, 0x80E0, 0x1401, 0), 100901);
+    assert.equal(withHeap([0], () => merged.gluBuild2DMipmaps(0x0DE1, 3, 1, 1, 0x80E0, 0x1406, 0)), 100900);
+    assert.deepEqual(calls, []);
+  } finally {
+    delete sandbox.GLctx;
+  }
 });
 
 test('a picture whose sides are not powers of two is scaled to powers of two', () => {

@@ -106,6 +106,20 @@ function prelude(steppedClock) {
         return stop.apply(this, arguments);
       };
     })();
+    // Every size the canvas's drawing buffer is given that differs from the one it had.
+    window.wobblerTest.bufferSizes = [];
+    (() => {
+      for (const side of ['width', 'height']) {
+        const property = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+        Object.defineProperty(HTMLCanvasElement.prototype, side, {
+          configurable: true, get: property.get,
+          set(value) {
+            if (value !== property.get.call(this)) window.wobblerTest.bufferSizes.push(side + ' ' + value);
+            property.set.call(this, value);
+          },
+        });
+      }
+    })();
     // Two animation frames: the game has run at least one whole pass since this was asked.
     window.wobblerTest.passes = () => new Promise((done) =>
         requestAnimationFrame(() => requestAnimationFrame(() => done())));
@@ -886,6 +900,21 @@ try {
       await arrive(game, 'beach');
       await game.advance(16);
       comparePicture('beach-entry', await game.picture());
+    } finally {
+      await game.close();
+    }
+  });
+
+  // The game opens at the canvas's size on the page: its drawing buffer is made once, not at
+  // the game's own size first and again on the first pass.
+  await testCase('the canvas\'s drawing buffer is sized once at the start', async () => {
+    // A window whose largest 4:3 is not the game's own 1024 x 768.
+    const game = await Game.start(browser, site, {width: 900, height: 700});
+    try {
+      await game.advance(16);
+      const sizes = await game.page.evaluate('wobblerTest.bufferSizes');
+      expect(JSON.stringify(sizes) === '["width 900","height 675"]',
+             `the canvas's drawing buffer was sized ${JSON.stringify(sizes)} on a 900 x 700 page`);
     } finally {
       await game.close();
     }

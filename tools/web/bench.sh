@@ -12,7 +12,8 @@
 #   build); BEFORE_SITE_DIR another build of the page, measured the same way in the same run
 # The desktop figure is the game's own process (its frame-rate lines, its processor time); the X
 # server's share is not counted. The browser's is every Chromium process, SwiftShader included.
-# A bare page (a square moved across it every frame) gives the browser's own floor.
+# A bare page (a square moved across it every frame) gives the browser's own floor; a page of
+# SDL and the GL emulation that draws a triangle (bench/webfloor.cpp), the first draw's.
 set -euo pipefail
 usage="usage: bench.sh SITE_DIR DESKTOP_PROGRAM [SECONDS] [BEFORE_SITE_DIR]"
 site=${1:?$usage}
@@ -24,6 +25,22 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 node "$root/tools/web/bench.mjs" "$site" "$seconds" page
 [ -n "$before" ] && node "$root/tools/web/bench.mjs" "$before" "$seconds" "page before"
 node "$root/tools/web/bench.mjs" --bare "$seconds" "bare page" play
+
+# The toolchain's own floor for the first draw: a page built as the game's is (SDL, the GL
+# emulation) that draws a triangle, timed as the game's page is.
+floor=$(mktemp -d)
+trap 'rm -rf "$floor"' EXIT
+NODE_PATH=/usr/share/nodejs em++ -O3 -std=c++17 "$root/bench/webfloor.cpp" -o "$floor/wobbler.js" \
+  -sLEGACY_GL_EMULATION=1 -lGL -lSDL -sENVIRONMENT=web
+cat >"$floor/index.html" <<'PAGE'
+<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>floor</title>
+<style>html, body { margin: 0; height: 100%; background: #000; } canvas { display: block; }</style>
+</head><body><canvas id="canvas"></canvas>
+<script>window.Module = window.Module || {}; Module.canvas = document.getElementById('canvas');</script>
+<script async src="wobbler.js"></script></body></html>
+PAGE
+node "$root/tools/web/bench.mjs" "$floor" "$seconds" "floor page" first
 
 # One desktop case: the key (or none) held for the seconds, after the window is up and has the
 # keyboard and the intro text has run out.
@@ -66,7 +83,7 @@ desktop_case turning Left
 playbench=$(dirname "$game")/bench/playbench
 if [ -x "$playbench" ]; then
   xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$playbench" "$game" --replicates 1 \
-    --samples 15 | sed -n '/^Key press/,$p' | sed 's/^/desktop /'
+    --samples 15 | sed -n '/^Standing: /,$p' | sed 's/^/desktop /'
 else
   echo "desktop key to first changed pixel: no $playbench (configure with -DWOBBLER_TOOLS=ON)"
 fi
