@@ -24,9 +24,6 @@ struct Reader {
     FILE *file;
     const char *fileName;
     int lineNumber;
-    // Line ends from line[stored] on (readLineBytes keeps it so); a model has tens of thousands
-    // of short lines, and filling the whole buffer for each was most of the load's time.
-    size_t stored;
     char line[fm1LineBufferSize];
 };
 
@@ -42,24 +39,16 @@ void reportDamage(Reader &reader, const char *why) {
 // last zero is the terminator, whatever the line holds. A line that ends within the buffer
 // ends at its first line end, which fgets follows with its zero; in a line that does not,
 // the first line end is one of the fill's, which follows a zero or another line end.
-// The buffer holds line ends from stored on; only what the last line wrote is filled again,
-// and stored is left at what this one wrote.
-size_t readLineBytes(FILE *file, char *buffer, size_t size, size_t &stored) {
-    memset(buffer, '\n', std::min(stored, size));
-    stored = size;
+size_t readLineBytes(FILE *file, char *buffer, size_t size) {
+    memset(buffer, '\n', size);
     if (!fgets(buffer, int(size), file)) {
         buffer[0] = '\0';
         return 0;
     }
     const char *lineEnd = static_cast<const char *>(memchr(buffer, '\n', size - 1));
+    if (lineEnd && lineEnd[1] == '\0') return size_t(lineEnd - buffer) + 1;
     size_t count = size - 1;
-    if (lineEnd && lineEnd[1] == '\0') {
-        count = size_t(lineEnd - buffer) + 1;
-    } else {
-        while (buffer[count] != '\0') --count;
-    }
-    // The line and its zero; fgets wrote nothing after them.
-    stored = count + 1;
+    while (buffer[count] != '\0') --count;
     return count;
 }
 
@@ -68,7 +57,7 @@ size_t readLineBytes(FILE *file, char *buffer, size_t size, size_t &stored) {
 // so such a line reads as the text before it.
 bool readLine(Reader &reader) {
     ++reader.lineNumber;
-    size_t length = readLineBytes(reader.file, reader.line, fm1LineBufferSize, reader.stored);
+    size_t length = readLineBytes(reader.file, reader.line, fm1LineBufferSize);
     if (length == 0) {
         reportDamage(reader, "the file ends early");
         return false;
@@ -220,7 +209,7 @@ bool readPart(Reader &reader, bool textured, ModelPart &part, bool &headRead) {
 
 Model loadObject(const char *fileName, uint8_t textured) {
     Model model{uint8_t(textured ? 1 : 0), 0, nullptr};
-    Reader reader{nullptr, fileName ? fileName : "(null)", 0, fm1LineBufferSize, {}};
+    Reader reader{nullptr, fileName ? fileName : "(null)", 0, {}};
     reader.file = fileName ? fopen(fileName, "r") : nullptr;
     if (!reader.file) {
         fprintf(stderr, "loadObject: %s: cannot open the file\n", reader.fileName);
