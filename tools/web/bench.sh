@@ -27,11 +27,11 @@ node "$root/tools/web/bench.mjs" "$site" "$seconds" page
 node "$root/tools/web/bench.mjs" --bare "$seconds" "bare page" play
 
 # The toolchain's own floor for the first draw: a page built as the game's is (SDL, the GL
-# emulation) that draws a triangle, timed as the game's page is.
+# emulation, no WebGL extension turned on) that draws a triangle, timed as the game's page is.
 floor=$(mktemp -d)
 trap 'rm -rf "$floor"' EXIT
 NODE_PATH=/usr/share/nodejs em++ -O3 -std=c++17 "$root/bench/webfloor.cpp" -o "$floor/wobbler.js" \
-  -sLEGACY_GL_EMULATION=1 -lGL -lSDL -sENVIRONMENT=web
+  -sLEGACY_GL_EMULATION=1 -lGL -lSDL -sENVIRONMENT=web -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
 cat >"$floor/index.html" <<'PAGE'
 <!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>floor</title>
