@@ -59,14 +59,11 @@ const std::string needMoney = "I need to get some money.";
 class Verbs : public ::testing::Test {
 protected:
     void SetUp() override {
-        Wobbleri.partCount = 1;
-        Wobbleri.parts = &heroPart;
+        placeHeroAtStart(heroPart);
         Box.partCount = 1;
         Box.parts = &boxPart;
         boxPart.x = -14.0f;
         boxPart.y = -14.0f;
-        heroPart.x = -3.0f;
-        heroPart.y = -3.0f;
         clearTimers();
     }
     void TearDown() override {

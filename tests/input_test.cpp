@@ -57,10 +57,7 @@ using State = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, i
 class Keys : public ::testing::Test {
 protected:
     void SetUp() override {
-        Wobbleri.partCount = 1;
-        Wobbleri.parts = &heroPart;
-        heroPart.x = -3.0f;
-        heroPart.y = -3.0f;
+        placeHeroAtStart(heroPart);
         clearTimers();
         addInventoryItem(itemSausage);
     }
@@ -478,21 +475,6 @@ TEST_F(Controls, OnlyTheControlPressedLastRepeats) {
     EXPECT_EQ(rotateActor, turnLeft);
     controlUp(SDLK_LEFT);
     EXPECT_EQ(rotateActor, turnNone);
-}
-
-// The loop's wait before a pass that would come 2 s from now: seconds it took.
-double waitBeforeAFarPass() {
-    static int64_t farAway = 0;
-    farAway = steadyMicroseconds() + 2000000;
-    // The last frame's plan (reset: a pass due at 0) seen from 2 s before it.
-    paceClock = [] { return steadyMicroseconds() - farAway; };
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-    }
-    const int64_t start = steadyMicroseconds();
-    waitForNextPass();
-    paceClock = steadyMicroseconds;
-    return double(steadyMicroseconds() - start) / 1e6;
 }
 
 // A held control's repeat that has fallen due ends the loop's wait, as a key's repeat (an event)

@@ -15,8 +15,6 @@
 #include "input.h"
 #include "inventory.h"
 #include "models.h"
-#include "pace.h"
-#include "pass.h"
 #include "physics.h"
 #include "speech.h"
 #include "speechbox.h"
@@ -58,10 +56,7 @@ void axis(int which, int number, int value, uint32_t now) {
 class Pad : public ::testing::Test {
 protected:
     void SetUp() override {
-        Wobbleri.partCount = 1;
-        Wobbleri.parts = &heroPart;
-        heroPart.x = -3.0f;
-        heroPart.y = -3.0f;
+        placeHeroAtStart(heroPart);
         clearTimers();
         addInventoryItem(itemSausage);
         layoutBefore = padLayout;
@@ -305,16 +300,7 @@ TEST_F(Pad, TheLoopsWaitEndsWhenHeldStartWouldQuit) {
     ASSERT_TRUE(openGLWindow());
     padLayout = &xinputLayout;
     button(0, 7, true, SDL_GetTicks() - quitHoldMs);
-    static int64_t farAway = 0;
-    farAway = steadyMicroseconds() + 2000000;
-    paceClock = [] { return steadyMicroseconds() - farAway; };
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-    }
-    const int64_t start = steadyMicroseconds();
-    waitForNextPass();
-    paceClock = steadyMicroseconds;
-    EXPECT_LT(steadyMicroseconds() - start, 1000000);
+    EXPECT_LT(waitBeforeAFarPass(), 1.0);
     button(0, 7, false, SDL_GetTicks());
     EXPECT_EQ(done, 0);
 }

@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include <GL/gl.h>
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,9 @@
 #include <sstream>
 
 #include "lsansuppressions.h"
+#include "models.h"
+#include "pace.h"
+#include "pass.h"
 #include "startup.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -215,3 +219,24 @@ const int quietAudio = setenv("SDL_AUDIODRIVER", "dummy", 0);
 // stop-the-world pass short).
 const int quietRenderer = setenv("LP_NUM_THREADS", "0", 0);
 }  // namespace
+
+void placeHeroAtStart(ModelPart &part) {
+    Wobbleri.partCount = 1;
+    Wobbleri.parts = &part;
+    part.x = -3.0f;
+    part.y = -3.0f;
+}
+
+double waitBeforeAFarPass() {
+    static int64_t farAway = 0;
+    farAway = steadyMicroseconds() + 2000000;
+    // The last frame's plan (reset: a pass due at 0) seen from 2 s before it.
+    paceClock = [] { return steadyMicroseconds() - farAway; };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    const int64_t start = steadyMicroseconds();
+    waitForNextPass();
+    paceClock = steadyMicroseconds;
+    return double(steadyMicroseconds() - start) / 1e6;
+}

@@ -59,6 +59,15 @@ void useOverlayProjection();
 // The current modelview matrix, column by column as GL holds it.
 std::array<float, 16> modelview();
 
+struct ModelPart;
+// The hero as the loader would have placed him at the start, without data/: one part, part,
+// at (-3, -3). The test puts Wobbleri back to an empty model when it ends.
+void placeHeroAtStart(ModelPart &part);
+
+// The loop's wait (waitForNextPass) before a pass that would come 2 s from now, in seconds:
+// what ends it sooner is something the game must not leave for the pass.
+double waitBeforeAFarPass();
+
 // The overlay's state, as the HUD draws text: the overlay projection on a
 // 1024 x 768 viewport, texturing on and modulated, lighting and depth off,
 // back faces (counter-clockwise fronts) still culled. The colours are the caller's.
