@@ -1497,13 +1497,18 @@ std::string stlBox(const ScratchDir &dir, const TallBox &box) {
     return "box.stl";
 }
 
-std::string offBox(const ScratchDir &dir, const TallBox &box) {
-    std::string off = "OFF\n8 12 0\n";
-    for (const V3 &p : box.corners) off += xyz(p) + "\n";
+// The corners a line each, then the faces as "3 a b c": the body OFF and ASCII PLY share.
+std::string cornersThenTriangles(const TallBox &box) {
+    std::string body;
+    for (const V3 &p : box.corners) body += xyz(p) + "\n";
     for (const auto &f : box.faces)
-        off += "3 " + std::to_string(f[0]) + " " + std::to_string(f[1]) + " " +
-               std::to_string(f[2]) + "\n";
-    dir.write("box.off", off);
+        body += "3 " + std::to_string(f[0]) + " " + std::to_string(f[1]) + " " +
+                std::to_string(f[2]) + "\n";
+    return body;
+}
+
+std::string offBox(const ScratchDir &dir, const TallBox &box) {
+    dir.write("box.off", "OFF\n8 12 0\n" + cornersThenTriangles(box));
     return "box.off";
 }
 
@@ -1511,11 +1516,7 @@ std::string plyBox(const ScratchDir &dir, const TallBox &box) {
     std::string ply =
         "ply\nformat ascii 1.0\nelement vertex 8\nproperty float x\nproperty float y\n"
         "property float z\nelement face 12\nproperty list uchar int vertex_indices\nend_header\n";
-    for (const V3 &p : box.corners) ply += xyz(p) + "\n";
-    for (const auto &f : box.faces)
-        ply += "3 " + std::to_string(f[0]) + " " + std::to_string(f[1]) + " " +
-               std::to_string(f[2]) + "\n";
-    dir.write("box.ply", ply);
+    dir.write("box.ply", ply + cornersThenTriangles(box));
     return "box.ply";
 }
 
